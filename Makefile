@@ -1,0 +1,49 @@
+# Quillimar: the two set-up commands are `make play` and `make test`.
+# Everything else here is for maintainers.
+.PHONY: setup play test bench levels assets screens lint clean
+
+JOBS ?= $(shell nproc)
+
+setup:
+	@tools/setup.sh
+
+build/release/build.ninja: | setup
+	cmake --preset release >/dev/null
+
+build/asan/build.ninja: | setup
+	cmake --preset asan >/dev/null
+
+# Builds and starts the game.
+play: setup build/release/build.ninja
+	cmake --build --preset release --target quillimar -j $(JOBS)
+	build/release/program/quillimar $(ARGS)
+
+# Builds everything with the sanitizers and runs every test.
+test: setup build/asan/build.ninja
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+# Speed and memory figures (release build).
+bench: setup build/release/build.ninja
+	cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Regenerates assets/LevelInfo.plist from the word lists (byte-identical for the same seed).
+levels: setup build/release/build.ninja
+	cmake --build --preset release --target level_generator -j $(JOBS)
+	build/release/tools/level_generator --out assets/LevelInfo.plist
+
+# Regenerates the pictures, font and sounds under assets/ from their sources.
+assets: setup
+	tools/assets/make_assets.sh
+
+# Renders every screen and popup headless to build/screens/.
+screens: setup build/release/build.ninja
+	cmake --build --preset release --target quillimar -j $(JOBS)
+	tools/render_screens.sh build/release/program/quillimar build/screens
+
+lint:
+	@git ls-files '*.cpp' '*.h' | grep -v '^third_party/' | xargs clang-format --dry-run --Werror
+
+clean:
+	rm -rf build

@@ -1,0 +1,42 @@
+#pragma once
+// The platform interface: everything the engine needs from the machine. The
+// libraries under platform/ implement it (SDL window, headless). Exactly one
+// backend is installed in the Director at start-up.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Text.h"
+
+namespace engine {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // --- Resources (work without a display) ---
+    // Pixel size of the picture file at `path`, or nullopt if it is not a readable picture.
+    virtual std::optional<Size> imageSize(const std::string& path) = 0;
+    // Natural size of `text` set in `style` (font path already resolved in style.fontFile).
+    virtual Size measureText(const std::string& text, const TextStyle& style) = 0;
+
+    // --- Audio (paths already resolved) ---
+    virtual void playMusic(const std::string& path, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void setMusicVolume(float volume) = 0;  // 0..1
+    virtual void playEffect(const std::string& path) = 0;
+    virtual void setEffectsVolume(float volume) = 0;  // 0..1
+
+    // --- Services ---
+    // Captures the next drawn frame to the PNG file `path`; `done(success, path)`
+    // is called on the main thread after that frame.
+    virtual void captureNextFrame(const std::string& path,
+                                  std::function<void(bool, const std::string&)> done) = 0;
+    virtual void messageBox(const std::string& title, const std::string& message) = 0;
+    // Returns whether the platform could open the link.
+    virtual bool openURL(const std::string& url) = 0;
+};
+
+}  // namespace engine

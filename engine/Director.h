@@ -1,0 +1,112 @@
+#pragma once
+// The director: the scene stack, the fixed-step frame, input dispatch, the
+// design resolution, and the installed backend.
+//
+// Scene changes (run, replace, push, pop) take effect at the start of the next
+// step. A replaced scene leaves the tree when the change takes effect and is
+// destroyed after its transition. A scene covered by a push is paused (no
+// input, schedules or actions) until it is on top again. Input is ignored
+// while a transition runs.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+class Backend;
+class Renderer;
+
+enum class FitPolicy {
+    FixedWidth,   // the design width fills the screen width; the visible height follows the aspect
+    FixedHeight,  // the design height fills the screen height; the visible width follows the aspect
+};
+
+class Director {
+public:
+    static constexpr float kFrameInterval = 1.0f / 60.0f;
+
+    static Director& getInstance();
+    // Drops every scene and restores the start-up state (tests use it between cases).
+    static void reset();
+
+    // --- Backend and screen ---
+    void setBackend(Backend* backend);  // not owned; must outlive its use
+    Backend& getBackend();
+    bool hasBackend() const { return backend_ != nullptr; }
+    // The drawing surface's size in pixels, as the platform reports it.
+    void setFrameSize(Size pixels) { frameSize_ = pixels; }
+    Size getFrameSize() const { return frameSize_; }
+    // Sets the design resolution; the visible size follows from the frame size and policy.
+    void setDesignResolution(Size design, FitPolicy policy);
+    Size getDesignResolution() const { return designSize_; }
+    // The visible area in design units (world space is (0,0)-(visible size)).
+    Size getVisibleSize() const { return visibleSize_; }
+    Vec2 getVisibleOrigin() const { return {0.0f, 0.0f}; }
+    // Pixels per design unit on the drawing surface.
+    float getViewScale() const;
+    void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
+    float getAnimationInterval() const { return animationInterval_; }
+    void setContentScaleFactor(float f) { contentScale_ = f; }
+    float getContentScaleFactor() const { return contentScale_; }
+
+    // --- Scenes ---
+    void runWithScene(ScenePtr scene);
+    // fadeSeconds > 0: a fade through black of that length.
+    void replaceScene(ScenePtr scene, float fadeSeconds = 0.0f);
+    void pushScene(ScenePtr scene);
+    void popScene();
+    Scene* getRunningScene() const;  // the top of the stack (after pending changes apply)
+    size_t getSceneCount() const { return stack_.size(); }
+    bool isInTransition() const;
+
+    // --- Frame ---
+    // One frame of dt seconds: apply pending scene changes, run the running
+    // scene's schedules and actions, advance the transition, the simulated
+    // clock and the frame counter. Does nothing while the frame loop is stopped.
+    void step(float dt = kFrameInterval);
+    // Draws the current frame (the running scene, and during a fade the
+    // scenes involved with the black overlay).
+    void drawFrame(Renderer& renderer);
+    // Background/foreground: a stopped loop makes step() do nothing.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    uint64_t getFrameCount() const { return frames_; }
+    double getTotalTime() const { return totalTime_; }
+    // Asks the platform's main loop to end after this frame.
+    void end() { endRequested_ = true; }
+    bool isEndRequested() const { return endRequested_; }
+
+    // --- Input, from the platform ---
+    void dispatchTouches(TouchPhase phase, const std::vector<Touch>& touches);
+    // Convenience for one touch (id 0).
+    void dispatchTouch(TouchPhase phase, Vec2 location);
+    void dispatchKey(KeyCode key, bool pressed);
+
+private:
+    Director() = default;
+    struct Pending;
+    struct Transition;
+
+    Backend* backend_ = nullptr;
+    Size frameSize_{640.0f, 1136.0f};
+    Size designSize_{640.0f, 1136.0f};
+    Size visibleSize_{640.0f, 1136.0f};
+    float animationInterval_ = kFrameInterval;
+    float contentScale_ = 1.0f;
+    std::vector<ScenePtr> stack_;
+    std::vector<std::shared_ptr<Pending>> pending_;
+    std::shared_ptr<Transition> transition_;
+    bool animating_ = true;
+    bool endRequested_ = false;
+    uint64_t frames_ = 0;
+    double totalTime_ = 0.0;
+    std::vector<Touch> activeTouches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// The persistent key-value settings store: bool, int, float and text values by
+// key, in one SQLite database in the writable folder.
+//
+// Reads of a never-written key give false, 0, 0.0 or "". Sets are visible to
+// gets at once; flush() commits every set made since the last flush, and once
+// it returns those values survive a crash of the process. One store for the
+// process, used from the main thread only. A database that cannot be opened
+// or is corrupt is moved aside (never deleted) and the store starts empty; a
+// failed write is logged once and the game goes on.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    enum class Type { Bool, Int, Float, Text };
+    struct Entry {
+        std::string key;
+        Type type;
+        std::string value;  // as text: "true"/"false", decimal numbers, or the text itself
+    };
+
+    static KeyValueStore& getInstance();
+
+    // Opens (or creates) the database file; ":memory:" gives a store that lives
+    // only as long as the process (the default until open is called).
+    void open(const std::string& path);
+    void close();
+    const std::string& path() const;
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setStringForKey(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key);
+    void flush();
+
+    // Every stored key, sorted by key.
+    std::vector<Entry> allEntries();
+
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+    ~KeyValueStore();
+
+private:
+    KeyValueStore();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/GameServicesStore.h"
+
+#include <sqlite3.h>
+
+#include <map>
+
+#include "engine/Services.h"
+
+namespace engine {
+
+namespace {
+
+// Table names carry a prefix of their own so they can never meet the key-value
+// store's table in the same file.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS game_services_profile ("
+    "  id INTEGER PRIMARY KEY CHECK (id = 1),"
+    "  player TEXT NOT NULL,"
+    "  created_at INTEGER NOT NULL,"
+    "  signed_in INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS game_services_achievements ("
+    "  name TEXT PRIMARY KEY,"
+    "  unlocked_at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS game_services_scores ("
+    "  leaderboard TEXT PRIMARY KEY,"
+    "  best INTEGER NOT NULL,"
+    "  submitted_at INTEGER NOT NULL);";
+
+// One prepared statement, finalised with its scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (db != nullptr && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return stmt_ != nullptr; }
+    void bind(int i, const std::string& s) { sqlite3_bind_text(stmt_, i, s.data(), int(s.size()), SQLITE_TRANSIENT); }
+    void bind(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
+    int step() { return sqlite3_step(stmt_); }
+    int64_t intColumn(int i) { return sqlite3_column_int64(stmt_, i); }
+    std::string textColumn(int i) {
+        const unsigned char* t = sqlite3_column_text(stmt_, i);
+        return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(stmt_, i))) : "";
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+struct GameServicesStore::Impl {
+    sqlite3* db = nullptr;
+    bool writeFailureLogged = false;
+    std::optional<Profile> profile;
+    std::map<std::string, int64_t> achievements;  // name -> unlocked at
+    std::map<std::string, int64_t> scores;        // leaderboard -> best
+
+    void closeDb() {
+        if (db) sqlite3_close(db);
+        db = nullptr;
+    }
+
+    void load() {
+        Statement p(db, "SELECT player, created_at, signed_in FROM game_services_profile WHERE id = 1");
+        if (p.ok() && p.step() == SQLITE_ROW) profile = Profile{p.textColumn(0), p.intColumn(1), p.intColumn(2) != 0};
+        Statement a(db, "SELECT name, unlocked_at FROM game_services_achievements");
+        while (a.ok() && a.step() == SQLITE_ROW) achievements[a.textColumn(0)] = a.intColumn(1);
+        Statement s(db, "SELECT leaderboard, best FROM game_services_scores");
+        while (s.ok() && s.step() == SQLITE_ROW) scores[s.textColumn(0)] = s.intColumn(1);
+    }
+
+    // Runs one write; a failure is logged the first time only, the in-memory
+    // record stays as the caller set it.
+    template <class Bind>
+    void write(const char* sql, Bind bind) {
+        if (!db) return;
+        Statement st(db, sql);
+        bool done = false;
+        if (st.ok()) {
+            bind(st);
+            done = st.step() == SQLITE_DONE;
+        }
+        if (!done && !writeFailureLogged) {
+            writeFailureLogged = true;
+            engine::log("game services: could not save a record (%s); it is kept for this session only",
+                        sqlite3_errmsg(db));
+        }
+    }
+};
+
+GameServicesStore::GameServicesStore() : impl_(std::make_unique<Impl>()) {}
+
+GameServicesStore::~GameServicesStore() { close(); }
+
+bool GameServicesStore::open(const std::string& databasePath) {
+    close();
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(databasePath.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        // The key-value store may be writing to the same file; never wait on it
+        // (both run on the main thread, so waiting could not help).
+        sqlite3_busy_timeout(db, 0);
+        char* err = nullptr;
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &err);
+        sqlite3_free(err);
+    }
+    if (rc != SQLITE_OK) {
+        engine::log("game services: cannot use the save database %s (%s); records are kept for this session only",
+                    databasePath.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
+        if (db) sqlite3_close(db);
+        return false;
+    }
+    impl_->db = db;
+    impl_->load();
+    return true;
+}
+
+void GameServicesStore::close() {
+    impl_->closeDb();
+    impl_->profile.reset();
+    impl_->achievements.clear();
+    impl_->scores.clear();
+    impl_->writeFailureLogged = false;
+}
+
+bool GameServicesStore::isPersistent() const { return impl_->db != nullptr; }
+
+std::optional<GameServicesStore::Profile> GameServicesStore::profile() const { return impl_->profile; }
+
+void GameServicesStore::saveProfile(const Profile& profile) {
+    impl_->profile = profile;
+    impl_->write(
+        "INSERT INTO game_services_profile (id, player, created_at, signed_in) VALUES (1, ?1, ?2, ?3) "
+        "ON CONFLICT (id) DO UPDATE SET player = ?1, created_at = ?2, signed_in = ?3",
+        [&](Statement& st) {
+            st.bind(1, profile.playerName);
+            st.bind(2, profile.createdAt);
+            st.bind(3, int64_t(profile.signedIn ? 1 : 0));
+        });
+}
+
+bool GameServicesStore::unlockAchievement(const std::string& name, int64_t when) {
+    if (impl_->achievements.count(name)) return false;
+    impl_->achievements[name] = when;
+    impl_->write("INSERT OR IGNORE INTO game_services_achievements (name, unlocked_at) VALUES (?1, ?2)",
+                 [&](Statement& st) {
+                     st.bind(1, name);
+                     st.bind(2, when);
+                 });
+    return true;
+}
+
+bool GameServicesStore::isAchievementUnlocked(const std::string& name) const {
+    return impl_->achievements.count(name) != 0;
+}
+
+std::vector<std::string> GameServicesStore::unlockedAchievements() const {
+    std::vector<std::string> names;
+    for (const auto& [name, when] : impl_->achievements) names.push_back(name);
+    return names;
+}
+
+bool GameServicesStore::submitScore(const std::string& leaderboard, int64_t score, int64_t when) {
+    auto it = impl_->scores.find(leaderboard);
+    if (it != impl_->scores.end() && it->second >= score) return false;
+    impl_->scores[leaderboard] = score;
+    impl_->write(
+        "INSERT INTO game_services_scores (leaderboard, best, submitted_at) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (leaderboard) DO UPDATE SET best = ?2, submitted_at = ?3",
+        [&](Statement& st) {
+            st.bind(1, leaderboard);
+            st.bind(2, score);
+            st.bind(3, when);
+        });
+    return true;
+}
+
+std::optional<int64_t> GameServicesStore::bestScore(const std::string& leaderboard) const {
+    auto it = impl_->scores.find(leaderboard);
+    if (it == impl_->scores.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<GameServicesStore::ScoreRecord> GameServicesStore::bestScores() const {
+    std::vector<ScoreRecord> out;
+    for (const auto& [board, best] : impl_->scores) out.push_back({board, best});
+    return out;
+}
+
+}  // namespace engine

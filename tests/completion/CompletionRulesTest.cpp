@@ -1,0 +1,172 @@
+// The completion's rules and the achievement table, without a screen.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "common/RecordingGameServices.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Services.h"
+#include "puzzle/Achievements.h"
+#include "puzzle/CompletionRules.h"
+#include "quests/PlayServiceBridge.h"
+
+namespace {
+
+class CompletionRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::resetServices();
+        engine::KeyValueStore::getInstance().open(":memory:");
+        resetPlayServiceBridge();
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        resetPlayServiceBridge();
+    }
+    static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+};
+
+}  // namespace
+
+TEST(StarRating, Thresholds) {
+    const struct {
+        int words, attempts, rating;
+    } cases[] = {
+        {4, 4, 4}, {4, 5, 3}, {4, 18, 2}, {4, 19, 1},  // the 4-word examples
+        {4, 3, 4},                                    // fewer attempts than words (anagram finds)
+        {4, 6, 2}, {1, 1, 4}, {1, 2, 3}, {1, 15, 2}, {1, 16, 1}, {10, 24, 2}, {10, 25, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(starRatingFor(c.attempts, c.words), c.rating) << c.words << " words, " << c.attempts << " attempts";
+    EXPECT_EQ(starsForRating(4), 3);
+    EXPECT_EQ(starsForRating(2), 2);
+}
+
+TEST(StarTotals, OnlyStrictImprovementsChangeTheSubPackageTotal) {
+    EXPECT_EQ(subPackageStarTotalAfter(30, 3, 4), 30) << "3 -> 4 adds a medal, no star";
+    EXPECT_EQ(subPackageStarTotalAfter(30, 1, 3), 32) << "1 -> 3 adds two stars";
+    EXPECT_EQ(subPackageStarTotalAfter(0, 0, 2), 2) << "first completion";
+}
+
+TEST(UnlockRule, NextPuzzleOnlyFromTheFrontier) {
+    const struct {
+        int unlocked, puzzle, after;
+    } cases[] = {{7, 3, 7}, {7, 7, 8}, {0, 1, 2}, {0, 6, 7}, {20, 20, 21}, {5, 9, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(unlockedPuzzleAfter(c.unlocked, c.puzzle), c.after) << "U " << c.unlocked << ", P " << c.puzzle;
+}
+
+TEST(LoadingScreen, AfterEveryFifthPuzzle) {
+    for (int p = 1; p <= 20; ++p) EXPECT_EQ(pushesLoadingScreenAfter(p), p % 5 == 0) << "puzzle " << p;
+}
+
+TEST(MoveOn, NextSubPackageOrPackage) {
+    const struct {
+        PackagePosition from, to;
+    } cases[] = {
+        {{1, 3}, {1, 4}}, {{1, 8}, {2, 1}}, {{2, 8}, {3, 1}}, {{3, 8}, {1, 1}},
+        {{4, 8}, {5, 1}}, {{5, 8}, {1, 1}},  // no package 6 to move to
+        {{5, 7}, {5, 8}},
+    };
+    for (const auto& c : cases) {
+        const PackagePosition got = moveOnFrom(c.from);
+        EXPECT_EQ(got, c.to) << c.from.package << "/" << c.from.subPackage << " -> " << got.package << "/"
+                             << got.subPackage;
+    }
+}
+
+TEST(FastMedals, QuestByPackageAndTime) {
+    EXPECT_EQ(fastMedalQuestFor(1, 30), 5);
+    EXPECT_EQ(fastMedalQuestFor(1, 31), 0);
+    EXPECT_EQ(fastMedalQuestFor(2, 40), 13);
+    EXPECT_EQ(fastMedalQuestFor(2, 41), 0);
+    EXPECT_EQ(fastMedalQuestFor(3, 1), 0);
+}
+
+TEST(ProgressKeys, Formats) {
+    EXPECT_EQ(puzzleRecordKey(1, 2, 13, 7), "Save_Format_Int_1_2_13_7");
+    EXPECT_EQ(subPackageStarsKey(3, 8), "Save_Format_Int_3_8_1010");
+    EXPECT_EQ(unlockedPuzzleKey(2, 5), "Save_Format_Int_2_5_1_1001");
+    EXPECT_EQ(subPackagePanelKey(1, 4), "Save_Format_Int_1_4_20_1457");
+    EXPECT_EQ(lastAttemptsIndex(3, 2), 6);
+    EXPECT_EQ(bestRatingIndex(3, 2), 7);
+}
+
+TEST_F(CompletionRulesTest, StarCalculatorSumsPackagesOneToFive) {
+    store().setIntegerForKey(subPackageStarsKey(1, 1), 10);
+    store().setIntegerForKey(subPackageStarsKey(1, 8), 5);
+    store().setIntegerForKey(subPackageStarsKey(2, 3), 7);
+    store().setIntegerForKey(subPackageStarsKey(5, 8), 1);
+    store().setIntegerForKey(subPackageStarsKey(6, 1), 50);  // no package 6
+    store().setIntegerForKey(subPackageStarsKey(1, 9), 50);  // no sub-package 9
+    store().setIntegerForKey("level_Total_Star_4", 99);       // rewritten from its sub-packages
+    EXPECT_EQ(starCalculator(), 23);
+    EXPECT_EQ(store().getIntegerForKey("Leaderboard_Star"), 23);
+    const int perPackage[] = {15, 7, 0, 0, 1};
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(store().getIntegerForKey("level_Total_Star_" + std::to_string(p)), perPackage[p - 1]);
+}
+
+TEST(AchievementTable, NumbersNamesAndLogLines) {
+    std::set<std::string> names;
+    for (size_t i = 0; i < kAchievements.size(); ++i) {
+        const AchievementRow& row = kAchievements[i];
+        EXPECT_EQ(row.number, int(i) + 1);
+        EXPECT_EQ(std::string(row.logLine), "achievement_" + std::to_string(row.number) + " unlock");
+        EXPECT_TRUE(names.insert(row.name).second) << row.name;
+        EXPECT_EQ(achievementRow(row.number), &row);
+    }
+    EXPECT_EQ(achievementRow(0), nullptr);
+    EXPECT_EQ(achievementRow(26), nullptr);
+}
+
+TEST(AchievementTable, RangesAreInclusive) {
+    const struct {
+        AchievementRule rule;
+        int value, achievement;
+    } cases[] = {
+        {AchievementRule::StarTotal, 59, 0},     {AchievementRule::StarTotal, 60, 3},
+        {AchievementRule::StarTotal, 179, 3},    {AchievementRule::StarTotal, 180, 4},
+        {AchievementRule::StarTotal, 299, 4},    {AchievementRule::StarTotal, 300, 5},
+        {AchievementRule::StarTotal, 479, 5},    {AchievementRule::StarTotal, 480, 6},
+        {AchievementRule::StarTotal, 2400, 6},   {AchievementRule::MedalTotal, 19, 0},
+        {AchievementRule::MedalTotal, 20, 7},    {AchievementRule::MedalTotal, 99, 7},
+        {AchievementRule::MedalTotal, 100, 8},   {AchievementRule::MedalTotal, 300, 9},
+        {AchievementRule::MedalTotal, 480, 10},  {AchievementRule::WordTotal, 99, 0},
+        {AchievementRule::WordTotal, 100, 11},   {AchievementRule::WordTotal, 200, 12},
+        {AchievementRule::WordTotal, 999, 13},   {AchievementRule::WordTotal, 1000, 14},
+        {AchievementRule::HiddenWordTotal, 49, 0}, {AchievementRule::HiddenWordTotal, 50, 24},
+        {AchievementRule::GoldenWordTotal, 49, 0}, {AchievementRule::GoldenWordTotal, 50, 25},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(achievementForValue(c.rule, c.value), c.achievement) << "value " << c.value;
+}
+
+TEST(AchievementTable, PackageAndPanelAchievements) {
+    const struct {
+        int package, value, achievement;
+    } packageCases[] = {{1, 2, 15}, {1, 1, 0}, {2, 3, 16}, {2, 2, 0}, {3, 6, 17},
+                        {3, 5, 0},  {4, 2, 18}, {4, 1, 0}, {5, 9, 0}};
+    for (const auto& c : packageCases)
+        EXPECT_EQ(packageAchievementFor(c.package, c.value), c.achievement) << c.package << ", " << c.value;
+    for (int L = 1; L <= 5; ++L) {
+        EXPECT_EQ(subPackagePanelAchievementFor(L, 8), 18 + L);
+        EXPECT_EQ(subPackagePanelAchievementFor(L, 7), 0);
+    }
+}
+
+TEST_F(CompletionRulesTest, AnUnlockLogsItsLineAndSendsItsName) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    auto plugin = std::make_unique<RecordingGameServices>(true);
+    RecordingGameServices* services = plugin.get();
+    PlayServiceBridge::getInstance()->setPlugin(std::move(plugin));
+
+    unlockAchievementNumber(3);
+    unlockAchievementNumber(99);
+    EXPECT_EQ(services->unlocked(), std::vector<std::string>{"Star Collector"});
+    EXPECT_EQ(lines, (std::vector<std::string>{"achievement_3 unlock", "Achievement Star Collector unlocked"}));
+}

@@ -1,0 +1,139 @@
+// The desktop game-services stand-in: the local profile, records kept in the
+// save database outside the game's keys, and a save file it cannot use.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "QuestsFixture.h"
+#include "engine/GameServicesStore.h"
+#include "quests/LocalPlayServices.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path() /
+                ("quillimar_gs_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+LocalPlayServices* installLocal() {
+    auto plugin = std::make_unique<LocalPlayServices>();
+    LocalPlayServices* raw = plugin.get();
+    PlayServiceBridge::getInstance()->setPlugin(std::move(plugin));
+    PlayServiceBridge::getInstance()->initKestrix();
+    PlayServiceBridge::getInstance()->loadKestrix();
+    return raw;
+}
+
+}  // namespace
+
+TEST_F(QuestsTest, SigningInCreatesALocalProfile) {
+    LocalPlayServices* services = installLocal();
+    auto* bridge = PlayServiceBridge::getInstance();
+    EXPECT_FALSE(bridge->getConnectStatus());
+    EXPECT_FALSE(services->records().profile().has_value());
+
+    bridge->connect();
+    ASSERT_TRUE(services->records().profile().has_value());
+    EXPECT_EQ(services->records().profile()->playerName, "Player");
+    EXPECT_TRUE(bridge->getConnectStatus());
+    const int64_t created = services->records().profile()->createdAt;
+
+    bridge->disconnect();
+    EXPECT_FALSE(bridge->getConnectStatus());
+    bridge->connect();
+    EXPECT_EQ(services->records().profile()->createdAt, created) << "signing in again keeps the profile";
+}
+
+TEST_F(QuestsTest, StandInRecordsAchievementsAndBestScores) {
+    LocalPlayServices* services = installLocal();
+    auto* bridge = PlayServiceBridge::getInstance();
+    bridge->unlockAchievement("Wordie");  // signed out: dropped
+    bridge->connect();
+    EXPECT_FALSE(services->records().isAchievementUnlocked("Wordie"));
+
+    log.clear();
+    bridge->unlockAchievement("Wordie");
+    bridge->unlockAchievement("Wordie");
+    bridge->unlockAchievement("Not An Achievement");
+    EXPECT_TRUE(services->records().isAchievementUnlocked("Wordie"));
+    EXPECT_EQ(log, (std::vector<std::string>{"Achievement Wordie unlocked", "achievement Wordie unlocked (new 1)",
+                                             "Achievement Wordie unlocked", "achievement Wordie unlocked (new 0)",
+                                             "Achievement Not An Achievement unlocked",
+                                             "achievement Not An Achievement unlock error. 1:unknown achievement"}));
+
+    setInt("Leaderboard_Star", 40);
+    bridge->submitLeaderBoardScore();
+    setInt("Leaderboard_Star", 30);
+    bridge->submitLeaderBoardScore();
+    EXPECT_EQ(services->records().bestScore("Star Count"), 40) << "the best score is kept";
+    EXPECT_EQ(services->records().bestScore("Word Count"), 0);
+}
+
+TEST_F(QuestsTest, RecordsSurviveARestartOutsideTheGameKeys) {
+    TempDir dir;
+    store().open(dir.file("save.db"));
+    setInt("hint_unit", 10);
+    {
+        installLocal();
+        auto* bridge = PlayServiceBridge::getInstance();
+        bridge->connect();
+        bridge->unlockAchievement("Share It");
+        setInt("Leaderboard_Medal", 12);
+        bridge->submitLeaderBoardScore();
+    }
+    // Only the game's own key is in the key space.
+    const auto entries = store().allEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].key, "Leaderboard_Medal");
+    EXPECT_EQ(entries[1].key, "hint_unit");
+
+    // A new process: the store reopens, the stand-in finds its records again.
+    resetPlayServiceBridge();
+    store().close();
+    store().open(dir.file("save.db"));
+    LocalPlayServices* services = installLocal();
+    EXPECT_TRUE(PlayServiceBridge::getInstance()->getConnectStatus()) << "the player stays signed in";
+    EXPECT_TRUE(services->records().isAchievementUnlocked("Share It"));
+    EXPECT_EQ(services->records().bestScore("Medal Count"), 12);
+    EXPECT_EQ(getInt("hint_unit"), 10);
+}
+
+TEST_F(QuestsTest, AnUnusableSaveFileIsLeftAloneAndRecordsStayInMemory) {
+    TempDir dir;
+    const std::string path = dir.file("garbage.db");
+    const std::string garbage(4096, 'x');
+    std::ofstream(path, std::ios::binary) << garbage;
+
+    engine::GameServicesStore records;
+    EXPECT_FALSE(records.open(path));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(path), std::string::npos) << log[0];
+    EXPECT_TRUE(records.unlockAchievement("Wordie", 5));
+    EXPECT_TRUE(records.isAchievementUnlocked("Wordie"));
+    EXPECT_FALSE(records.isPersistent());
+
+    std::stringstream after;
+    after << std::ifstream(path, std::ios::binary).rdbuf();
+    EXPECT_EQ(after.str(), garbage) << "the file is not touched";
+}

@@ -31,15 +31,22 @@ public:
     static constexpr float kFrameInterval = 1.0f / 60.0f;
 
     static Director& getInstance();
-    // Drops every scene and restores the start-up state (tests use it between cases).
+    // Drops every scene (each leaves the tree and is released) and restores the
+    // start-up state, including no backend (tests use it between cases).
     static void reset();
 
     // --- Backend and screen ---
     void setBackend(Backend* backend);  // not owned; must outlive its use
+    // The installed backend; without one, a backend that knows no pictures,
+    // measures every text as 0 x 0 and ignores audio and dialogs.
     Backend& getBackend();
     bool hasBackend() const { return backend_ != nullptr; }
     // The drawing surface's size in pixels, as the platform reports it.
-    void setFrameSize(Size pixels) { frameSize_ = pixels; }
+    // The visible size follows a later change of the frame size.
+    void setFrameSize(Size pixels) {
+        frameSize_ = pixels;
+        updateVisibleSize();
+    }
     Size getFrameSize() const { return frameSize_; }
     // Sets the design resolution; the visible size follows from the frame size and policy.
     void setDesignResolution(Size design, FitPolicy policy);
@@ -55,10 +62,12 @@ public:
     float getContentScaleFactor() const { return contentScale_; }
 
     // --- Scenes ---
+    // The first scene (when a scene already runs: a replace without fade).
     void runWithScene(ScenePtr scene);
     // fadeSeconds > 0: a fade through black of that length.
     void replaceScene(ScenePtr scene, float fadeSeconds = 0.0f);
     void pushScene(ScenePtr scene);
+    // Popping the last scene leaves none and asks the main loop to end.
     void popScene();
     Scene* getRunningScene() const;  // the top of the stack (after pending changes apply)
     size_t getSceneCount() const { return stack_.size(); }
@@ -86,12 +95,21 @@ public:
     void dispatchTouches(TouchPhase phase, const std::vector<Touch>& touches);
     // Convenience for one touch (id 0).
     void dispatchTouch(TouchPhase phase, Vec2 location);
+    // The platform fills each Touch's id and location; the director fills in
+    // startLocation and previousLocation from the touch's history.
     void dispatchKey(KeyCode key, bool pressed);
 
 private:
     Director() = default;
     struct Pending;
     struct Transition;
+    struct TouchClaim;
+    struct ListenerEntry;
+    static void collectBusyNodes(const std::shared_ptr<Node>& node, std::vector<std::shared_ptr<Node>>& out);
+    static void collectListeners(const std::shared_ptr<Node>& node, std::vector<ListenerEntry>& out, bool keys);
+    void applyPendingChanges();
+    void updateVisibleSize();
+    bool acceptsInput() const;
 
     Backend* backend_ = nullptr;
     Size frameSize_{640.0f, 1136.0f};
@@ -107,6 +125,11 @@ private:
     uint64_t frames_ = 0;
     double totalTime_ = 0.0;
     std::vector<Touch> activeTouches_;
+    std::vector<TouchClaim> claims_;
+    FitPolicy policy_ = FitPolicy::FixedWidth;
+    bool hasDesignResolution_ = false;
+    bool stepping_ = false;
+    std::vector<std::shared_ptr<Node>> stepNodes_;  // reused every step, so a frame does not allocate
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // A line or box of text in a TTF font. The content size comes from the font's
 // real metrics (measured by the backend): the natural size of the text, or the
-// dimensions when they are set.
+// dimensions when they are set (a zero height takes the wrapped text's height).
+// getStyle() keeps the plain font file name; the node colour (setColor)
+// tints the text colour when drawn.
 
 #include <memory>
 #include <string>
@@ -37,7 +39,10 @@ public:
 private:
     void relayout();
     std::string text_;
-    TextStyle style_;
+    TextStyle style_;     // as asked for: the plain font file name
+    TextStyle resolved_;  // what the backend measures and draws: the font's full path
+    std::string fontName_;  // the plain name fontPath_ was looked up for
+    std::string fontPath_;
 };
 
 }  // namespace engine

@@ -159,7 +159,10 @@ public:
     virtual void onEnter();  // called when the node becomes part of the running tree
     virtual void onExit();   // called when it leaves it; stops nothing by itself
     // Draws this node's own content (not its children) with the node-to-world
-    // transform and the node's own opacity. Visits children in draw order.
+    // transform and the node's own opacity. visit() draws the subtree in draw
+    // order: children with negative z first (behind this node's own content),
+    // then the node itself, then the other children. An invisible node skips
+    // its subtree.
     virtual void draw(Renderer& renderer, const AffineTransform& toWorld);
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // One line describing the node for scene dumps ("Sprite tag=3 ...").
@@ -170,12 +173,16 @@ public:
     void stepSchedulesAndActions(float dt);
 
 private:
+    friend class Director;
     struct Timer;
     struct Impl;
+    Impl& impl();
+    bool hasWork() const;
     void sortChildrenIfNeeded() const;
     void detachChild(size_t index, bool cleanup);
     void enterTree();
     void exitTree();
+    void cleanupSubtree();  // stops actions, schedules and update in the subtree
 
     Node* parent_ = nullptr;
     mutable std::vector<std::shared_ptr<Node>> children_;

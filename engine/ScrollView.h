@@ -2,7 +2,9 @@
 // A clipped view onto a larger container that the player drags. The view
 // rectangle is (0,0)-(view size) in the scroll view's space; the container's
 // position is the content offset. Bounded: the offset is kept between
-// (view - content) and 0 on the scrolling axis.
+// (view - content) and 0 on the scrolling axis (at 0 when the content is
+// smaller than the view). Dragging a touch that starts inside the view
+// scrolls it (the touch is not swallowed, so entries can still react).
 
 #include <memory>
 
@@ -25,13 +27,15 @@ public:
     // The size of the scrolled content (the container's content size).
     void setContentSize(Size s) override;
     Size getScrollContentSize() const;
-    // Moves the content; with a duration > 0 the move is animated.
+    // Moves the content (kept within the bounds); with a duration > 0 the move
+    // is animated and a later call replaces a running animation.
     void setContentOffset(Vec2 offset, float duration = 0.0f);
     Vec2 getContentOffset() const;
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
     void setTouchEnabled(bool e) { touchEnabled_ = e; }
     bool isTouchEnabled() const { return touchEnabled_; }
+    // Kept for callers that set it; the view never scrolls past its bounds.
     void setBounceable(bool b) { bounceable_ = b; }
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
@@ -46,6 +50,7 @@ private:
     bool touchEnabled_ = true;
     bool bounceable_ = false;
     bool dragging_ = false;
+    bool listening_ = false;
     Vec2 lastTouch_;
 };
 

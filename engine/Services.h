@@ -25,6 +25,8 @@ std::string fullPathForFilename(const std::string& name);
 const std::vector<std::string>& requestedResourceNames();
 
 // --- Audio (plain file names) ---------------------------------------------------
+// A sound that is not found logs one line and plays nothing. Volumes are
+// clamped to 0..1 and start at 1.
 void playBackgroundMusic(const std::string& name, bool loop = true);
 void stopBackgroundMusic();
 void setBackgroundMusicVolume(float volume);
@@ -34,14 +36,18 @@ void setEffectsVolume(float volume);
 float getEffectsVolume();
 
 // --- Screen capture, dialogs, links ---------------------------------------------------
-// Captures the next drawn frame to `fileName` in the writable folder; done(success, full path)
-// runs on the main thread.
+// Captures the next drawn frame to `fileName` in the writable folder (an
+// absolute path is used as it is); done(success, full path) runs on the main
+// thread after that frame.
 void captureScreen(std::function<void(bool, const std::string&)> done, const std::string& fileName);
 void messageBox(const std::string& title, const std::string& message);
 bool openURL(const std::string& url);
 
 // --- Writable folder ---------------------------------------------------
-void setWritablePath(const std::string& dir);  // where saves and captures go
+// Where saves and captures go. The folder is created if missing; the path is
+// kept with a trailing '/', so getWritablePath() + fileName is a file in it.
+// Default: $XDG_DATA_HOME/quillimar/ (or ~/.local/share/quillimar/).
+void setWritablePath(const std::string& dir);
 const std::string& getWritablePath();
 
 // --- Wall clock -------------------------------------------------------------------

@@ -1,0 +1,81 @@
+#pragma once
+// The backend for runs without a display: tests, scripted runs and
+// screenshots. Picture sizes come from the real files, text metrics from the
+// real fonts (SDL_ttf needs no display). Audio, dialogs and links are not
+// played or shown but recorded, so a test can see what the game asked for.
+// Captures complete when the next frame is drawn through drawFrame().
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/Backend.h"
+
+namespace platform {
+
+class HeadlessBackend : public engine::Backend {
+public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    // --- engine::Backend ---
+    std::optional<engine::Size> imageSize(const std::string& path) override;
+    engine::Size measureText(const std::string& text, const engine::TextStyle& style) override;
+    void playMusic(const std::string& path, bool loop) override;
+    void stopMusic() override;
+    void setMusicVolume(float volume) override;
+    void playEffect(const std::string& path) override;
+    void setEffectsVolume(float volume) override;
+    void captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) override;
+    void messageBox(const std::string& title, const std::string& message) override;
+    bool openURL(const std::string& url) override;
+
+    // --- The headless frame ---
+    // Draws the director's current frame: to nothing, or, when a capture is
+    // pending, to a picture that is written to each pending capture's file;
+    // then the captures' callbacks run.
+    void drawFrame();
+    bool hasPendingCapture() const { return !captures_.empty(); }
+
+    // --- What the game asked for ---
+    struct AudioState {
+        std::string music;  // full path of the music last started ("" = none)
+        bool musicLooping = false;
+        bool musicPlaying = false;
+        float musicVolume = 1.0f;
+        float effectsVolume = 1.0f;
+        std::vector<std::string> effects;  // every effect played, in order (full paths)
+    };
+    const AudioState& audio() const { return audio_; }
+    void clearAudioLog() { audio_.effects.clear(); }
+    const std::vector<std::pair<std::string, std::string>>& messageBoxes() const { return messageBoxes_; }
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    // What openURL answers (true by default).
+    void setOpenURLResult(bool ok) { openURLResult_ = ok; }
+    // Files written by captures, in order.
+    const std::vector<std::string>& capturedFiles() const { return capturedFiles_; }
+
+private:
+    struct Capture {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+    struct Fonts;
+    std::unordered_map<std::string, std::optional<engine::Size>> imageSizes_;
+    std::unique_ptr<Fonts> fonts_;
+    AudioState audio_;
+    std::vector<std::pair<std::string, std::string>> messageBoxes_;
+    std::vector<std::string> openedURLs_;
+    bool openURLResult_ = true;
+    std::vector<Capture> captures_;
+    std::vector<std::string> capturedFiles_;
+};
+
+}  // namespace platform

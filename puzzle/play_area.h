@@ -162,6 +162,8 @@ public:
     // --- Swipe (play_area_swipe.cpp) ---------------------------------------------------------
     // Appends one letter picture to the preview row above the grid.
     void alfa_Create(int letter_number);
+    // Takes the last letter off the preview row (the selection stepped back).
+    void removeLastPreviewLetter();
 
     // --- Word check (play_area_wordcheck.cpp) -------------------------------------------------
     // Checks the traced letters (touch up): a listed word is crushed, a hidden
@@ -315,6 +317,16 @@ protected:
     // The praise word has been typed: runs the completion 0.2 s later.
     virtual void onPraiseTyped();
 
+    // The code the top back button sets (3: puzzle selection).
+    virtual int backButtonCode() const { return 3; }
+
+    // Background, top panel, board layer and panels, bottom bar, badge, hint counter.
+    void buildBackdropAndBar();
+    // Bar button 4: the shop handshake and the shop screen pushed over this one.
+    void openShop();
+    // The two outcomes of Word_Chack for a listed word j and for a miss.
+    void wordFoundSteps(int j);
+    void missSteps();
     // Crush animation of tile k, the r-th removed tile of the word.
     void crushTile(int k, int r);
     // Touch routing parts.
@@ -323,6 +335,9 @@ protected:
     bool tapBarButton(engine::Vec2 world);
     void onBarButton(int number);
     void routePopupTouch(engine::Vec2 world);
+    // Runs a new picture/opacity/scale change on a word box and its letter,
+    // stopping the change still pending from an earlier one.
+    void setWordBoxState(WordBox& wb, engine::ActionPtr boxAction, engine::ActionPtr letterAction);
     // Sets a bar button and its label enabled (255) or disabled (150).
     void setBarButtonEnabled(int number, bool enabled);
     // The scale of a normal tile after tracing: (pw / N) / (bw + 5).

@@ -1,0 +1,258 @@
+// The puzzle screen: its build in order, the touch routing, the buttons'
+// common tap handling and the action dispatcher `Scale_Layer`.
+
+#include "puzzle/play_area.h"
+
+#include <array>
+
+#include "app/AppState.h"
+#include "engine/Action.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "puzzle/PlayGlobals.h"
+#include "puzzle/PlayView.h"
+
+namespace {
+
+// What `Scale_Layer` runs for each `action_int` code. Codes 40, 41 and 42 all
+// open or close the help pages (the code tells which pages).
+struct ActionEntry {
+    int code;
+    void (play_area::*run)();
+};
+constexpr std::array<ActionEntry, 15> kActions = {{
+    {0, &play_area::actionHome},
+    {1, &play_area::actionCompletion},
+    {2, &play_area::actionWordsList},
+    {3, &play_area::actionPuzzleList},
+    {4, &play_area::actionReplay},
+    {5, &play_area::actionNext},
+    {8, &play_area::actionWordsListFromPanel},
+    {20, &play_area::actionUndo},
+    {30, &play_area::actionReset},
+    {40, &play_area::actionHelpPages},
+    {41, &play_area::actionHelpPages},
+    {42, &play_area::actionHelpPages},
+    {50, &play_area::actionHelpChooser},
+    {60, &play_area::actionNextSubPackage},
+    {101, &play_area::actionVideoOffer},
+}};
+
+}  // namespace
+
+engine::ScenePtr play_area::createScene() {
+    auto scene = engine::Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::shared_ptr<play_area> play_area::create() {
+    auto screen = std::make_shared<play_area>();
+    screen->initScreen();
+    return screen;
+}
+
+play_area::play_area() = default;
+play_area::~play_area() = default;
+
+void play_area::initScreen() {
+    auto& store = engine::KeyValueStore::getInstance();
+    buildPackageStart();
+
+    auto touches = std::make_shared<engine::MultiTouchListener>();
+    auto followed = [this](const std::vector<engine::Touch>& ts) -> const engine::Touch* {
+        for (const auto& t : ts)
+            if (t.id == activeTouchId) return &t;
+        return nullptr;
+    };
+    touches->onTouchesBegan = [this](const std::vector<engine::Touch>& ts) {
+        if (ts.empty() || activeTouchId != -1) return;  // a second finger is ignored
+        activeTouchId = ts.front().id;
+        onTouchDown(ts.front().location);
+    };
+    touches->onTouchesMoved = [this, followed](const std::vector<engine::Touch>& ts) {
+        if (const engine::Touch* t = followed(ts)) onTouchMove(t->location);
+    };
+    auto lifted = [this, followed](const std::vector<engine::Touch>& ts) {
+        if (const engine::Touch* t = followed(ts)) {
+            activeTouchId = -1;
+            onTouchUp(t->location);
+        }
+    };
+    touches->onTouchesEnded = lifted;
+    // A cancelled touch ends the selection like a lift; otherwise the lock
+    // taken at its touch down would never be released.
+    touches->onTouchesCancelled = lifted;
+    addMultiTouchListener(touches);
+    store.setIntegerForKey("isRecievedVideoAd", 0);
+    store.flush();
+
+    buildBackdropAndBar();
+    level_Create();
+
+    auto back = engine::Sprite::create("back_btn.png");
+    back->setPosition(puzzle::viewPointTop(56, 1075));
+    backButton = addChild(back, 10);
+
+    complate_layer_Create();
+    buildPackagePanels();
+    help1_layer_Create();
+
+    touch_lock = true;
+    scheduleOnce([this](float) { touch_true(); }, 1.5f, "touch_true");
+    buildPackageEnd();
+}
+
+void play_area::buildPackageStart() {
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setBoolForKey("Is_Used_Help", false);
+    store.flush();
+    auto keys = std::make_shared<engine::KeyListener>();
+    keys->onKeyReleased = [this](engine::KeyCode key) {
+        if (key == engine::KeyCode::Back) onBackKey();
+    };
+    addKeyListener(keys);
+}
+
+void play_area::buildPackagePanels() {
+    auto banner = engine::Sprite::create("undu_penal_1.png");
+    banner->setPosition(puzzle::viewPoint(320, 1500));
+    undu_penal = addChild(banner, 20);
+
+    auto notice = engine::Sprite::create("Quest_Up_Penal.png");
+    notice->setPosition(puzzle::viewPoint(320, 1500));
+    auto text = engine::Label::createWithTTF("Notification", puzzle::kFontFile, 35, engine::Size(640, 0),
+                                             engine::TextHAlign::Left, engine::TextVAlign::Center);
+    text->setTextColor(puzzle::kBrown);
+    text->setPosition(345, 70);
+    questNoticeLabel = notice->addChild(text);
+    questNotice = addChild(notice, 20);
+
+    hidden_word_Create();
+}
+
+void play_area::buildPackageEnd() {
+    schedule([this](float) { Timer_Start(); }, 1.0f, engine::Node::kRepeatForever, 1.5f, "Timer_Start");
+    auto& store = engine::KeyValueStore::getInstance();
+    if (!store.getBoolForKey("Fist_time_User")) {
+        store.setBoolForKey("Fist_time_User", true);
+        store.flush();
+        action_int = 42;
+        scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer");
+    }
+}
+
+// --- Touch routing -------------------------------------------------------------------------
+
+void play_area::onTouchDown(engine::Vec2 world) {
+    if (Shop_open) return;
+    if (issubPopupOpen) {
+        routePopupTouch(world);
+        return;
+    }
+    if (tapBackButton(world)) return;
+    if (startSelection(world)) return;
+    tapBarButton(world);
+}
+
+void play_area::routePopupTouch(engine::Vec2 world) {
+    switch (action_int) {
+        case 1: completionPanelTouch(world); break;
+        case 2:
+        case 8: wordsListTouch(world); break;
+        case 60: packagePanelTouch(world); break;
+        case 40:
+        case 41:
+        case 42: helpPagesTouch(world); break;
+        case 50: helpChooserTouch(world); break;
+        case 101: videoOfferTouch(world); break;
+        default: break;
+    }
+}
+
+bool play_area::tapBackButton(engine::Vec2 world) {
+    if (!backButton || touch_lock || isSolved() || !hits(backButton, world)) return false;
+    pressButton(backButton);
+    scheduleAction(backButtonCode());
+    return true;
+}
+
+bool play_area::tapBarButton(engine::Vec2 world) {
+    if (touch_lock || isSolved()) return false;
+    for (int number = 1; number <= 7; ++number) {
+        engine::Sprite* button = barButtons[number];
+        if (!button || button->getOpacity() != 255 || !hits(button, world)) continue;
+        onBarButton(number);
+        return true;
+    }
+    return false;
+}
+
+void play_area::onBarButton(int number) {
+    engine::Sprite* button = barButtons[number];
+    pressButton(button);
+    const int code = puzzle::barButtonCode(button->getTag());
+    if (code >= 0) {
+        scheduleAction(code);
+        return;
+    }
+    if (button->getTag() == 4) {
+        openShop();
+    } else if (button->getTag() == 5) {
+        auto& store = engine::KeyValueStore::getInstance();
+        if (store.getIntegerForKey("hint_unit") == 0) {
+            scheduleAction(101, 0.8f);
+        } else {
+            noteHintUsed();
+            hint_Chack();
+        }
+    }
+}
+
+// --- Buttons ---------------------------------------------------------------------------------
+
+void play_area::pressButton(engine::Node* button, float lockSeconds) {
+    touch_lock = true;
+    scheduleOnce([this](float) { touch_true(); }, lockSeconds, "touch_true");
+    playPressAnimation(button);
+}
+
+void play_area::scheduleAction(int code, float delay) {
+    action_int = code;
+    scheduleOnce([this](float) { Scale_Layer(); }, delay, "Scale_Layer");
+}
+
+void play_area::playPressAnimation(engine::Node* button) {
+    if (!button) return;
+    button->runAction(engine::sequence({
+        engine::scaleTo(0.1f, 0.9f, 1.0f),
+        engine::scaleTo(0.1f, 1.0f, 0.9f),
+        engine::scaleTo(0.1f, 1.0f),
+    }));
+}
+
+bool play_area::hits(const engine::Node* node, engine::Vec2 world) {
+    if (!node || !node->getParent()) return false;
+    return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(world));
+}
+
+// --- Dispatcher ------------------------------------------------------------------------------
+
+void play_area::Scale_Layer() {
+    for (const ActionEntry& entry : kActions) {
+        if (entry.code == action_int) {
+            (this->*entry.run)();
+            return;
+        }
+    }
+}
+
+void play_area::actionUndo() {
+    scheduleOnce([this](float) { undu_function(); }, 0.2f, "undu_function");
+}
+
+void play_area::actionReset() {
+    scheduleOnce([this](float) { reset_item(); }, 0.2f, "reset_item");
+}

@@ -1,0 +1,92 @@
+// Hints: the Hints button reveals one more letter of an unfound word, cycling
+// through the words in list order; the hint counter; the shop handshake that
+// refreshes the counter after the shop.
+
+#include <cstdio>
+
+#include "engine/Action.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "puzzle/PlayGlobals.h"
+#include "puzzle/PlayRules.h"
+#include "puzzle/PlayView.h"
+#include "puzzle/play_area.h"
+
+void play_area::noteHintUsed() {
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setBoolForKey("Is_Used_Help", true);
+    store.flush();
+}
+
+void play_area::hint_Chack() {
+    std::vector<int> lengths;
+    for (const std::string& word : model.words) lengths.push_back(static_cast<int>(word.size()));
+    const int cursor = puzzle::nextHintCursor(hintCursor, wordFound, revealedLetters, lengths);
+    if (cursor == 0) {  // nothing can take a hint: the button should not have been enabled
+        Hint_Btn_Visibal();
+        return;
+    }
+    hintCursor = cursor;
+    const int j = cursor - 1;
+    const int m = ++revealedLetters[j];
+
+    if (storedRating == 0) {
+        --hint_count;
+        auto& store = engine::KeyValueStore::getInstance();
+        store.setIntegerForKey("hint_unit", hint_count);
+        store.flush();
+        hint_Chack_Counter();
+    }
+
+    WordBox& wb = wordBoxes[j][m - 1];
+    wb.box->setOpacity(200);
+    wb.letter->setOpacity(200);
+    setWordBoxState(wb,
+                    engine::sequence({engine::delayTime(0.3f), engine::animate({"main_box_paly.png"}, 0.1f)}),
+                    engine::sequence({engine::delayTime(0.3f), engine::scaleTo(0.2f, 1.0f)}));
+    Hint_Btn_Visibal();
+}
+
+void play_area::Hint_Btn_Visibal() {
+    bool possible = false;
+    for (size_t j = 0; j < model.words.size() && j < wordFound.size(); ++j) {
+        if (puzzle::wordTakesHint(wordFound[j], revealedLetters[j], static_cast<int>(model.words[j].size()))) {
+            possible = true;
+            break;
+        }
+    }
+    noHintPossible = !possible;
+    setBarButtonEnabled(5, possible);
+    if (hintCounter) hintCounter->setOpacity(possible ? 255 : 150);
+}
+
+void play_area::hint_Chack_Counter() {
+    if (hintCounter) {
+        hintCounter->removeFromParent();
+        hintCounter = nullptr;
+    }
+    hint_count = engine::KeyValueStore::getInstance().getIntegerForKey("hint_unit");
+    if (!barLabels[5]) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "(%.2d)", hint_count);
+    auto label = engine::Label::createWithTTF(text, puzzle::kFontFile, barLabelFontSize());
+    label->setTextColor(puzzle::kBrown);
+    label->setPosition(hintCounterPosition());
+    hintCounter = barLabels[5]->addChild(label);
+}
+
+void play_area::openShop() {
+    Shop_open = true;
+    UpdateBool = false;
+    schedule([this](float) { UpdateHintLabal(); }, 0.1f, engine::Node::kRepeatForever, 0.5f, "UpdateHintLabal");
+    // The shop screen itself is not part of the game yet; the handshake above
+    // is all the puzzle screen does until it is.
+}
+
+void play_area::UpdateHintLabal() {
+    if (!UpdateBool) return;
+    UpdateBool = false;
+    hint_Chack_Counter();
+    unschedule("UpdateHintLabal");
+}

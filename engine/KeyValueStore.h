@@ -8,6 +8,14 @@
 // process, used from the main thread only. A database that cannot be opened
 // or is corrupt is moved aside (never deleted) and the store starts empty; a
 // failed write is logged once and the game goes on.
+//
+// Reading a key with another type than it was written with converts the
+// value: numbers read as bool are true when non-zero, bools read as numbers
+// are 1 or 0, a float read as int is truncated towards zero (clamped to the
+// int range), text read as a number takes its leading decimal number as C's
+// strtol/strtod would (none gives 0) and read as bool is true for "true" or a
+// non-zero leading number; any value read as text gives its text form
+// ("true"/"false", the decimal number).
 
 #include <memory>
 #include <string>
@@ -45,6 +53,13 @@ public:
 
     // Every stored key, sorted by key.
     std::vector<Entry> allEntries();
+
+    // Runs SQLite's full integrity check on the open database (flushing first);
+    // true when it reports "ok". Costs a full read of the file: for tests and tools.
+    bool integrityCheck();
+    // Where the last open() moved an unusable database file to, or "" when it
+    // opened the file in place.
+    const std::string& movedAsidePath() const;
 
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;

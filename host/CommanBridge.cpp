@@ -1,0 +1,41 @@
+#include "host/CommanBridge.h"
+
+#include <memory>
+
+#include "engine/KeyValueStore.h"
+#include "engine/Services.h"
+#include "timers/RewardTimers.h"
+
+CommanBridge* CommanBridge::getInstance() {
+    // Kept until the process ends, as the bridge may be reached from anywhere
+    // up to the last frame.
+    static std::shared_ptr<CommanBridge>* const instance = [] {
+        auto* holder = new std::shared_ptr<CommanBridge>(std::make_shared<CommanBridge>());
+        (*holder)->init();
+        return holder;
+    }();
+    return instance->get();
+}
+
+bool CommanBridge::init() { return true; }
+
+int64_t CommanBridge::getCurrentTime() const { return engine::wallClockNow() * 1000; }
+
+void CommanBridge::stopRewardAdTimer() {
+    nextRewardAdSeconds = 0;
+    nextRewardAdTime = 0;
+    timers::storeTimerValue("nextRewardAdSeconds", 0);
+    timers::storeTimerValue("nextRewardAdTime", 0);
+}
+
+void CommanBridge::stopSpinTimer() {
+    isSpinTimerStart = false;
+    nextSpinSeconds = 0;
+    nextSpinTime = 0;
+    timers::storeTimerValue("nextSpinSeconds", 0);
+    timers::storeTimerValue("nextSpinTime", 0);
+}
+
+void CommanBridge::initKestrix() {}
+
+void CommanBridge::loadKestrix() {}

@@ -1,0 +1,460 @@
+// level_generator: writes the game's level data file "LevelInfo.plist" (the
+// five packages of puzzles, the quests and the daily puzzles) from the word
+// lists in tools/levelgen/data/. The same data and seed give the same bytes.
+//
+//   level_generator --out FILE [--seed N] [--data DIR]
+
+#include <algorithm>
+#include <cstdarg>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/levelgen/Lexicon.h"
+#include "tools/levelgen/PuzzleMaker.h"
+#include "tools/levelgen/Random.h"
+
+#ifndef LEVELGEN_DATA_DIR
+#define LEVELGEN_DATA_DIR "tools/levelgen/data"
+#endif
+
+namespace levelgen {
+namespace {
+
+const char* const kPackageNames[6] = {"", "Easy", "Normal", "Hard", "Extreme", "Variety"};
+const char* const kSubNames[9] = {"",          "Learner",    "Moderator",  "Smart", "Intelligent",
+                                  "Brillient", "Proficient", "Specialist", "Genius"};
+constexpr uint64_t kDefaultSeed = 20240601;
+
+// --- The difficulty curve ----------------------------------------------------------
+
+struct Band {
+    std::vector<int> sides;  // grid sides; several sides are spread over the 20 puzzles
+    int minLen, maxLen;      // listed word lengths (0: the side's usual lengths)
+    int maxSize;             // scowl size of the rarest listed word
+};
+
+// Rows are sub-packages 1..8 of each package.
+const Band kCurve[5][8] = {
+    // Easy: small grids, short everyday words.
+    {{{3}, 3, 5, 10}, {{3}, 3, 6, 10}, {{4}, 3, 5, 10}, {{4}, 3, 6, 10},
+     {{4}, 4, 6, 20}, {{5}, 3, 6, 10}, {{5}, 4, 6, 20}, {{5}, 4, 7, 20}},
+    // Normal
+    {{{5}, 4, 7, 20}, {{5}, 5, 8, 20}, {{6}, 4, 7, 20}, {{6}, 5, 8, 20},
+     {{6}, 5, 8, 35}, {{6}, 6, 9, 35}, {{7}, 5, 8, 20}, {{7}, 6, 9, 35}},
+    // Hard: up to 8 x 8.
+    {{{6}, 5, 8, 35}, {{7}, 5, 8, 35}, {{7}, 6, 9, 35}, {{7}, 6, 10, 35},
+     {{8}, 6, 9, 35}, {{8}, 6, 10, 35}, {{8}, 7, 10, 35}, {{8}, 7, 11, 35}},
+    // Extreme: large grids, long words.
+    {{{7}, 6, 10, 35}, {{7}, 6, 11, 35}, {{8}, 6, 10, 35}, {{8}, 6, 11, 35},
+     {{8}, 7, 11, 35}, {{8}, 7, 12, 35}, {{8}, 6, 12, 35}, {{8}, 7, 12, 35}},
+    // Variety: a mix of sizes in every sub-package.
+    {{{4, 5, 6}, 0, 0, 35}, {{4, 5, 6}, 0, 0, 35}, {{5, 6, 7}, 0, 0, 35}, {{5, 6, 7}, 0, 0, 35},
+     {{6, 7, 8}, 0, 0, 35}, {{6, 7, 8}, 0, 0, 35}, {{4, 5, 6, 7, 8}, 0, 0, 35}, {{4, 5, 6, 7, 8}, 0, 0, 35}},
+};
+
+void usualLengths(int n, int& minLen, int& maxLen) {
+    static const int kMin[9] = {0, 0, 2, 3, 3, 4, 4, 5, 6};
+    static const int kMax[9] = {0, 0, 4, 5, 6, 7, 8, 9, 10};
+    minLen = kMin[n];
+    maxLen = kMax[n];
+}
+
+int maxRowsFor(int n) { return n <= 3 ? 2 : n <= 6 ? 4 : 5; }
+
+// Hidden words the quests need, by puzzle.
+struct QuestNeed {
+    int L, S, P, minHidden;
+};
+const QuestNeed kQuestNeeds[] = {{1, 1, 12, 7},  {1, 3, 6, 1},  {1, 7, 4, 3},  {2, 1, 20, 15}, {2, 3, 6, 1},
+                                 {2, 5, 2, 12},  {2, 7, 16, 15}, {3, 1, 7, 1},  {3, 4, 16, 1},  {3, 5, 17, 29}};
+
+int questMinHidden(int L, int S, int P) {
+    for (const auto& q : kQuestNeeds) {
+        if (q.L == L && q.S == S && q.P == P) return q.minHidden;
+    }
+    return 0;
+}
+
+// --- The quests ------------------------------------------------------------------
+
+enum class QuestKind { Medals, FastMedals, Stars, HiddenAny, HiddenFirst };
+
+struct QuestRow {
+    int q;
+    QuestKind kind;
+    int target;     // "Number": the notice value of the quest table
+    int package;    // where it is played
+    int S, P;       // the puzzle, for hidden-word quests
+    int firstK;     // HiddenFirst: only hidden words 0..firstK-1 count
+    int seconds;    // FastMedals: the time limit
+    int reward;     // hints
+    const char* title;
+};
+
+const QuestRow kQuests[20] = {
+    {1, QuestKind::Medals, 1, 1, 0, 0, 0, 0, 1, "First Medal"},
+    {2, QuestKind::HiddenAny, 7, 1, 1, 12, 0, 0, 2, "Word Seeker"},
+    {3, QuestKind::Medals, 20, 1, 0, 0, 0, 0, 2, "Easy Medals"},
+    {4, QuestKind::HiddenFirst, 1, 1, 3, 6, 1, 0, 1, "Hidden Gem"},
+    {5, QuestKind::FastMedals, 30, 1, 0, 0, 0, 30, 2, "Quick Thinker"},
+    {6, QuestKind::HiddenFirst, 2, 1, 7, 4, 3, 0, 1, "Sharp Eyes"},
+    {7, QuestKind::Stars, 400, 1, 0, 0, 0, 0, 2, "Easy Stars"},
+    {8, QuestKind::HiddenAny, 15, 2, 1, 20, 0, 0, 3, "Word Hunter"},
+    {9, QuestKind::Medals, 20, 2, 0, 0, 0, 0, 3, "Normal Medals"},
+    {10, QuestKind::HiddenFirst, 1, 2, 3, 6, 1, 0, 1, "Lucky Find"},
+    {11, QuestKind::Medals, 50, 2, 0, 0, 0, 0, 4, "Medal Collector"},
+    {12, QuestKind::HiddenFirst, 11, 2, 5, 2, 12, 0, 3, "Word Digger"},
+    {13, QuestKind::FastMedals, 30, 2, 0, 0, 0, 40, 2, "Fast Fingers"},
+    {14, QuestKind::HiddenAny, 15, 2, 7, 16, 0, 0, 3, "Word Tracker"},
+    {15, QuestKind::Stars, 400, 2, 0, 0, 0, 0, 4, "Normal Stars"},
+    {16, QuestKind::HiddenFirst, 1, 3, 1, 7, 1, 0, 4, "Secret Word"},
+    {17, QuestKind::Medals, 20, 3, 0, 0, 0, 0, 4, "Hard Medals"},
+    {18, QuestKind::HiddenFirst, 1, 3, 4, 16, 1, 0, 1, "Keen Eye"},
+    {19, QuestKind::HiddenFirst, 25, 3, 5, 17, 29, 0, 3, "Word Master"},
+    {20, QuestKind::Medals, 50, 3, 0, 0, 0, 0, 5, "Medal Champion"},
+};
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char buf[1024];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
+    return buf;
+}
+
+std::string hintsText(int n) { return format("%d hint%s", n, n == 1 ? "" : "s"); }
+
+// The five texts of a quest: its name, its goal and where with the reward (the
+// lines of its row), the text of its detail panel and its notice. They say
+// what advances the counter: `hiddenCount` is the number of hidden words of
+// the quest's puzzle (hidden-word quests).
+std::vector<std::string> questTexts(const QuestRow& row, int hiddenCount) {
+    const char* pkg = kPackageNames[row.package];
+    const std::string puzzle = format("%s %s %d", pkg, kSubNames[row.S], row.P);
+    const std::string reward = hintsText(row.reward);
+    const char* medalRule = "A medal is won by finding all the words of a puzzle with no wrong try";
+    std::string goal, where, detail;
+    switch (row.kind) {
+        case QuestKind::Medals:
+            goal = row.target == 1 ? format("Win a medal in %s", pkg) : format("Win %d medals in %s", row.target, pkg);
+            where = "Reward: " + reward;
+            detail = format("Win %s in %s puzzles. %s; each puzzle gives one medal at most, and medals won "
+                            "before count.",
+                            row.target == 1 ? "a medal" : format("%d medals", row.target).c_str(), pkg, medalRule);
+            break;
+        case QuestKind::FastMedals:
+            goal = format("Win %d fast medals in %s", row.target, pkg);
+            where = format("Within %d s each - reward: %s", row.seconds, reward.c_str());
+            detail = format("Win the medal of %d %s puzzles, each within %d seconds of the puzzle starting. %s; "
+                            "only a puzzle's first medal counts.",
+                            row.target, pkg, row.seconds, medalRule);
+            break;
+        case QuestKind::Stars:
+            goal = format("Collect %d stars in %s", row.target, pkg);
+            where = "Reward: " + reward;
+            detail = format("Collect %d stars in %s puzzles. Each puzzle counts its best result, up to 3 stars; "
+                            "fewer wrong tries give more stars.",
+                            row.target, pkg);
+            break;
+        case QuestKind::HiddenAny:
+            goal = format("Find %d hidden words", row.target);
+            where = format("In %s - reward: %s", puzzle.c_str(), reward.c_str());
+            detail = format("Besides its listed words, %s hides %d more words. Trace %d of them; a word counts "
+                            "the first time you find it. The words list shows them.",
+                            puzzle.c_str(), hiddenCount, row.target);
+            break;
+        case QuestKind::HiddenFirst:
+            where = format("In %s - reward: %s", puzzle.c_str(), reward.c_str());
+            if (hiddenCount == row.firstK) {
+                goal = row.target == 1 ? std::string("Find the hidden word")
+                                       : format("Find %d of its %d hidden words", row.target, row.firstK);
+                detail = format("Besides its listed words, %s hides %s. Trace %s; the words list shows %s.",
+                                puzzle.c_str(),
+                                row.firstK == 1 ? "one more word" : format("%d more words", row.firstK).c_str(),
+                                row.target == 1 ? "it" : format("%d of them", row.target).c_str(),
+                                row.firstK == 1 ? "it" : "them");
+            } else if (row.firstK == 1) {
+                goal = "Find the first hidden word";
+                detail = format("Besides its listed words, %s hides %d more words. Trace the first hidden word "
+                                "of its words list.",
+                                puzzle.c_str(), hiddenCount);
+            } else {
+                goal = format("Find %d of the first %d hidden words", row.target, row.firstK);
+                detail = format("Besides its listed words, %s hides %d more words. Trace %d of the first %d "
+                                "hidden words of its words list; the others do not count.",
+                                puzzle.c_str(), hiddenCount, row.target, row.firstK);
+            }
+            break;
+    }
+    return {row.title, goal, where, detail + " Reward: " + reward + ".", format("Quest complete: %s!", row.title)};
+}
+
+// --- The property list writer ---------------------------------------------------------
+
+class PlistWriter {
+public:
+    PlistWriter() {
+        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                "<plist version=\"1.0\">\n";
+    }
+    void openDict(const std::string& key = std::string()) {
+        if (!key.empty()) writeKey(key);
+        indent();
+        out_ += "<dict>\n";
+        ++depth_;
+    }
+    void closeDict() {
+        --depth_;
+        indent();
+        out_ += "</dict>\n";
+    }
+    void string(const std::string& key, const std::string& value) {
+        writeKey(key);
+        indent();
+        out_ += "<string>" + escape(value) + "</string>\n";
+    }
+    std::string finish() { return out_ + "</plist>\n"; }
+
+private:
+    void writeKey(const std::string& key) {
+        indent();
+        out_ += "<key>" + escape(key) + "</key>\n";
+    }
+    void indent() { out_.append(static_cast<size_t>(depth_), '\t'); }
+    static std::string escape(const std::string& s) {
+        std::string r;
+        for (char c : s) {
+            if (c == '&') r += "&amp;";
+            else if (c == '<') r += "&lt;";
+            else if (c == '>') r += "&gt;";
+            else r += c;
+        }
+        return r;
+    }
+    std::string out_;
+    int depth_ = 0;
+};
+
+std::string join(const std::vector<std::string>& words, const char* sep) {
+    std::string r;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i) r += sep;
+        r += words[i];
+    }
+    return r;
+}
+
+std::string sizeText(const std::vector<Puzzle>& puzzles) {
+    int nMin = 99, nMax = 0, wMin = 99, wMax = 0;
+    for (const auto& p : puzzles) {
+        int n = 1;
+        while (n * n < static_cast<int>(p.grid.size())) ++n;
+        nMin = std::min(nMin, n);
+        nMax = std::max(nMax, n);
+        wMin = std::min(wMin, static_cast<int>(p.words.size()));
+        wMax = std::max(wMax, static_cast<int>(p.words.size()));
+    }
+    const std::string words = wMin == wMax ? format("%d word%s", wMin, wMin == 1 ? "" : "s")
+                                           : format("%d-%d words", wMin, wMax);
+    if (nMin == nMax) return format("%dx%d grid, %s", nMin, nMin, words.c_str());
+    return format("%dx%d to %dx%d, %s", nMin, nMin, nMax, nMax, words.c_str());
+}
+
+int run(int argc, char** argv) {
+    std::string outPath;
+    std::string dataDir = LEVELGEN_DATA_DIR;
+    uint64_t seed = kDefaultSeed;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--out" || arg == "--seed" || arg == "--data") && i + 1 >= argc) {
+            std::fprintf(stderr, "level_generator: %s needs a value\n", arg.c_str());
+            return 2;
+        }
+        if (arg == "--out") {
+            outPath = argv[++i];
+        } else if (arg == "--data") {
+            dataDir = argv[++i];
+        } else if (arg == "--seed") {
+            char* end = nullptr;
+            const char* text = argv[++i];
+            seed = std::strtoull(text, &end, 10);
+            if (end == text || *end) {
+                std::fprintf(stderr, "level_generator: --seed wants a whole number, not \"%s\"\n", text);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "usage: level_generator --out FILE [--seed N] [--data DIR]\n");
+            return 2;
+        }
+    }
+    if (outPath.empty()) {
+        std::fprintf(stderr, "usage: level_generator --out FILE [--seed N] [--data DIR]\n");
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Lexicon lexicon;
+    std::string error;
+    if (!lexicon.load(dataDir, &error)) {
+        std::fprintf(stderr, "level_generator: %s\n", error.c_str());
+        return 1;
+    }
+    PuzzleMaker maker(lexicon);
+
+    // Packages.
+    std::map<int, std::vector<std::vector<Puzzle>>> levels;  // L -> S-1 -> P-1
+    for (int L = 1; L <= 5; ++L) {
+        auto& subs = levels[L];
+        subs.resize(8);
+        for (int S = 1; S <= 8; ++S) {
+            const Band& band = kCurve[L - 1][S - 1];
+            Rng sideRng(mixSeed(seed, 900 + static_cast<uint64_t>(L), static_cast<uint64_t>(S)));
+            std::vector<int> spread(20);
+            for (int k = 0; k < 20; ++k) spread[static_cast<size_t>(k)] = k;
+            sideRng.shuffle(spread);
+            for (int P = 1; P <= 20; ++P) {
+                PuzzleSpec spec;
+                spec.n = band.sides[static_cast<size_t>(spread[static_cast<size_t>(P - 1)]) % band.sides.size()];
+                // The first puzzles of all open on 2 x 2 grids.
+                if (L == 1 && S == 1 && P <= 4) spec.n = 2;
+                spec.minLen = band.minLen;
+                spec.maxLen = band.maxLen;
+                if (spec.n == 2 || band.minLen == 0) usualLengths(spec.n, spec.minLen, spec.maxLen);
+                spec.maxSize = band.maxSize;
+                spec.maxRows = maxRowsFor(spec.n);
+                spec.minHidden = questMinHidden(L, S, P);
+                Rng rng(mixSeed(seed, static_cast<uint64_t>(L), static_cast<uint64_t>(S), static_cast<uint64_t>(P)));
+                Puzzle puzzle;
+                if (!maker.make(spec, rng, puzzle)) {
+                    std::fprintf(stderr, "level_generator: no puzzle found for %s %s %d\n", kPackageNames[L],
+                                 kSubNames[S], P);
+                    return 1;
+                }
+                subs[static_cast<size_t>(S - 1)].push_back(std::move(puzzle));
+            }
+        }
+    }
+
+    // Daily puzzles: three a day, each on its own theme, for every day key
+    // the daily screen can form (118, month folded to 1..3, day 1..31).
+    const auto& themes = lexicon.themes();
+    if (themes.size() < 3) {
+        std::fprintf(stderr, "level_generator: %s/themes.txt needs at least 3 themes\n", dataDir.c_str());
+        return 1;
+    }
+    std::vector<size_t> themeOrder(themes.size());
+    for (size_t i = 0; i < themeOrder.size(); ++i) themeOrder[i] = i;
+    Rng themeRng(mixSeed(seed, 7000));
+    themeRng.shuffle(themeOrder);
+    struct Daily {
+        std::string key;
+        std::vector<std::pair<const Theme*, Puzzle>> puzzles;
+    };
+    std::vector<Daily> days;
+    int dayIndex = 0;
+    for (int M = 1; M <= 3; ++M) {
+        for (int D = 1; D <= 31; ++D, ++dayIndex) {
+            Daily day;
+            day.key = format("%d%d%d", 118, M, D);
+            for (int L = 1; L <= 3; ++L) {
+                const Theme& theme = themes[themeOrder[static_cast<size_t>(dayIndex * 3 + L - 1) % themes.size()]];
+                PuzzleSpec spec;
+                spec.n = L == 3 ? 6 : 5;
+                spec.minLen = 3;
+                spec.maxLen = 8;
+                spec.maxRows = maxRowsFor(spec.n);
+                spec.hiddenWords = false;
+                spec.theme = &theme;
+                Rng rng(mixSeed(seed, 5000 + static_cast<uint64_t>(M), static_cast<uint64_t>(D),
+                                static_cast<uint64_t>(L)));
+                Puzzle puzzle;
+                if (!maker.make(spec, rng, puzzle)) {
+                    std::fprintf(stderr, "level_generator: no daily puzzle found for %s/%d (theme %s)\n",
+                                 day.key.c_str(), L, theme.title.c_str());
+                    return 1;
+                }
+                day.puzzles.emplace_back(&theme, std::move(puzzle));
+            }
+            days.push_back(std::move(day));
+        }
+    }
+
+    // The file.
+    PlistWriter w;
+    w.openDict();
+    w.openDict("Daily");
+    for (const auto& day : days) {
+        w.openDict(day.key);
+        for (size_t L = 1; L <= day.puzzles.size(); ++L) {
+            const auto& [theme, puzzle] = day.puzzles[L - 1];
+            w.openDict(std::to_string(L));
+            w.string("Hader_Name", theme->title);
+            w.string("Main_name", join(puzzle.words, "*"));
+            w.string("Name", puzzle.grid);
+            w.closeDict();
+        }
+        w.closeDict();
+    }
+    w.closeDict();
+    w.openDict("Levels");
+    for (int L = 1; L <= 5; ++L) {
+        w.openDict(format("Level_%d", L));
+        for (int S = 1; S <= 8; ++S) {
+            const auto& puzzles = levels[L][static_cast<size_t>(S - 1)];
+            w.openDict(format("Sub_level_%d", S));
+            for (int P = 1; P <= 20; ++P) {
+                const Puzzle& p = puzzles[static_cast<size_t>(P - 1)];
+                w.openDict(format("sub_level_Sub_%d", P));
+                w.string("Hide_String", join(p.hidden, ","));
+                w.string("Main_name", join(p.words, "*"));
+                w.string("Name", p.grid);
+                w.closeDict();
+            }
+            w.closeDict();
+        }
+        w.openDict("size");
+        for (int S = 1; S <= 8; ++S) w.string(std::to_string(S), sizeText(levels[L][static_cast<size_t>(S - 1)]));
+        w.closeDict();
+        w.closeDict();
+    }
+    w.closeDict();
+    w.openDict("Quest");
+    for (const QuestRow& row : kQuests) {
+        int hiddenCount = 0;
+        if (row.S) hiddenCount = static_cast<int>(levels[row.package][static_cast<size_t>(row.S - 1)]
+                                                        [static_cast<size_t>(row.P - 1)].hidden.size());
+        const auto texts = questTexts(row, hiddenCount);
+        w.openDict(format("Quest_%d", row.q));
+        w.string("Number", std::to_string(row.target));
+        for (size_t i = 0; i < texts.size(); ++i) w.string(format("String_%zu", i + 1), texts[i]);
+        w.closeDict();
+    }
+    w.closeDict();
+    w.closeDict();
+    const std::string text = w.finish();
+
+    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
+        std::fprintf(stderr, "level_generator: cannot write %s\n", outPath.c_str());
+        return 1;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("level_generator: wrote %s (%zu bytes, 800 puzzles, %zu daily puzzles, seed %llu) in %.2f s\n",
+                outPath.c_str(), text.size(), days.size() * 3, static_cast<unsigned long long>(seed), seconds);
+    return 0;
+}
+
+}  // namespace
+}  // namespace levelgen
+
+int main(int argc, char** argv) { return levelgen::run(argc, argv); }

@@ -65,6 +65,7 @@ struct FallTile {
 struct FallMove {
     int tile = 0;
     int toCell = 0;
+    bool operator==(const FallMove&) const = default;
 };
 // The falling step after a word is removed. `holes`[c] (c = 1 .. N) is the
 // lowest emptied cell of column c, 0 for none; `tiles`[k] the state of the tile

@@ -4,7 +4,10 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
+#include "quests/PlayServiceBridge.h"
 #include "timers/RewardTimers.h"
+
+bool isShareRunning = false;
 
 CommanBridge* CommanBridge::getInstance() {
     // Kept until the process ends, as the bridge may be reached from anywhere
@@ -36,6 +39,19 @@ void CommanBridge::stopSpinTimer() {
     timers::storeTimerValue("nextSpinTime", 0);
 }
 
-void CommanBridge::initKestrix() {}
+void CommanBridge::initKestrix() { PlayServiceBridge::getInstance()->initKestrix(); }
 
-void CommanBridge::loadKestrix() {}
+void CommanBridge::loadKestrix() { PlayServiceBridge::getInstance()->loadKestrix(); }
+
+// --- Sharing (desktop stand-in for the host's share sheet) ---------------------------
+
+void CommanBridge::showLoadingBar() { engine::log("host: showLoadingBar"); }
+
+void CommanBridge::hideLoadingBar() { engine::log("host: hideLoadingBar"); }
+
+void CommanBridge::SharePhotoPakageComplate(const std::string& path) {
+    engine::log("host: sharePhoto %s", path.c_str());
+    shareDone();
+}
+
+void CommanBridge::shareDone() { isShareRunning = false; }

@@ -7,8 +7,14 @@
 // is a layer that is never shown. Main thread only.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/Layer.h"
+
+// True while a picture share is under way: set by the puzzle screen when it
+// starts one, cleared by shareDone (the host's end-of-share callback). The
+// puzzle and home screens ignore their buttons meanwhile.
+extern bool isShareRunning;
 
 class CommanBridge : public engine::Layer {
 public:
@@ -33,14 +39,27 @@ public:
     void stopSpinTimer();
 
     // Starts the ad and game-services plug-ins; the splash screen calls it
-    // when it hands over to the home screen, before loadKestrix(). Does
-    // nothing yet: the ad network and the game-services start-up are wired in
-    // here when those subsystems arrive.
+    // when it hands over to the home screen, before loadKestrix(). The
+    // game-services half is PlayServiceBridge::initKestrix(); the ad half is
+    // wired in here when the ad network arrives.
     void initKestrix();
     // Loads the plug-ins' state (the stored ad configuration and a fresh one
-    // from the server, the game-services listener); after initKestrix(). Does
-    // nothing yet, for the same reason.
+    // from the server; the game-services listener, PlayServiceBridge::loadKestrix());
+    // after initKestrix(). The ad half is wired in when the ad network arrives.
     void loadKestrix();
+
+    // --- Sharing ---
+    // Asks the host to show its loading indicator (host "showLoadingBar").
+    void showLoadingBar();
+    // Asks the host to hide it again; used when a share cannot start (a
+    // failed screen capture), as no share sheet will replace the indicator.
+    void hideLoadingBar();
+    // Hands the captured picture at `path` to the host for sharing (host
+    // "sharePhoto"). Until the desktop host exists, a stand-in logs the
+    // request and reports the share as finished at once (shareDone).
+    void SharePhotoPakageComplate(const std::string& path);
+    // The host's end of a share: isShareRunning = false.
+    void shareDone();
 
     const char* typeName() const override { return "CommanBridge"; }
 };

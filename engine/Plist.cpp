@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -233,14 +234,15 @@ PlistResult parseBuffer(std::string& text, const std::string& nameForErrors) {
         doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype,
                                 pugi::encoding_utf8);
     if (!parsed) {
-        const bool atEnd = parsed.offset >= static_cast<ptrdiff_t>(text.size()) - 1 ||
-                           text.find_first_not_of(" \t\r\n", static_cast<size_t>(parsed.offset)) == std::string::npos;
-        const bool truncated = parsed.status == pugi::status_end_element_mismatch ? atEnd
-                                                                                  : atEnd && doc.first_child();
-        if (truncated) {
+        const size_t offset = static_cast<size_t>(std::max<ptrdiff_t>(0, parsed.offset));
+        if (parsed.status == pugi::status_no_document_element) {
+            // Only a header (or nothing XML at all) before the end.
+            const bool header = text.find("<?xml") != std::string::npos || text.find("<plist") != std::string::npos;
+            result.error = nameForErrors + (header ? ": truncated, the file ends before its content"
+                                                   : ": not a property list (not XML)");
+        } else if (text.find('>', offset) == std::string::npos) {
+            // The fault is in a last tag or element that never closes.
             result.error = nameForErrors + ": truncated, the file ends inside an element";
-        } else if (!doc.first_child() && parsed.offset == 0) {
-            result.error = nameForErrors + ": not a property list (not XML)";
         } else {
             result.error = nameForErrors + ": malformed XML at byte " + std::to_string(parsed.offset) + " (" +
                            parsed.description() + ")";

@@ -55,3 +55,13 @@ void CommanBridge::SharePhotoPakageComplate(const std::string& path) {
 }
 
 void CommanBridge::shareDone() { isShareRunning = false; }
+
+// --- The home screen's host calls (desktop stand-ins for the host activity) ----------
+
+void CommanBridge::showExitDialog() { engine::log("host: showExitPop"); }
+
+void CommanBridge::openShareGameLink(const std::string& text) { engine::log("host: ShareGameLink %s", text.c_str()); }
+
+void CommanBridge::showMoreApps() { engine::log("host: showMoreApps"); }
+
+void CommanBridge::LikeFaceBookPage() { engine::log("host: LikeFaceBookPage"); }

@@ -61,5 +61,18 @@ public:
     // The host's end of a share: isShareRunning = false.
     void shareDone();
 
+    // --- The home screen's host calls ---
+    // Desktop stand-ins until the host activity's interface exists: each logs
+    // its host request ("host: ...") and does nothing else.
+    // The host's exit dialog (host "showExitPop").
+    void showExitDialog();
+    // Shares `text` through the host (host "ShareGameLink").
+    void openShareGameLink(const std::string& text);
+    // The maker's developer page in the store, or the host's network message
+    // when there is no connection.
+    void showMoreApps();
+    // The maker's page on a social network.
+    void LikeFaceBookPage();
+
     const char* typeName() const override { return "CommanBridge"; }
 };

@@ -1,0 +1,46 @@
+#pragma once
+// The loading interlude: the loading picture with its bar filling in 3 s, then
+// on by `AdWhichDisplay`. It swallows every touch and has no back-key handler.
+
+#include <memory>
+
+#include "engine/Layer.h"
+#include "engine/ProgressBar.h"
+#include "engine/Scene.h"
+
+// Where the loading screen goes when its bar is full: 1 = replace the running
+// scene by the package screen of `lavel_int`; any other value = pop the
+// loading screen, showing the screen underneath again. Whoever opens the
+// loading screen sets it first (1 from the home screen's package buttons, 2
+// from the puzzle completion, which pushes it).
+extern int AdWhichDisplay;
+
+// Restores `AdWhichDisplay` to its start-up value (tests).
+void resetLoadingGlobals();
+
+// Builds the picture that the splash and loading screens share into `layer`
+// (backdrop, LOADING title, bar frame and bar, view-scaled) and returns the
+// bar, empty and filling from its left edge. The layer owns every node.
+engine::ProgressBar* buildLoadingPicture(engine::Layer& layer);
+
+// Gives `node` a touch handler that claims every touch and does nothing with
+// it, so that nothing drawn below reacts.
+void swallowAllTouches(engine::Node& node);
+
+class Loading_Screen : public engine::Layer {
+public:
+    // A new scene holding a new, fully built loading screen. With
+    // `AdWhichDisplay` = 1 the caller replaces the running scene by it
+    // through a 0.5 s fade; otherwise it pushes it without a transition.
+    static engine::ScenePtr createScene();
+    static std::shared_ptr<Loading_Screen> create();
+
+    // Builds the screen and starts the bar: 0 % to 100 % in 3 s, then the
+    // move chosen by `AdWhichDisplay` as it reads at that moment.
+    bool init();
+
+    const char* typeName() const override { return "Loading_Screen"; }
+
+private:
+    void loadingDone();
+};

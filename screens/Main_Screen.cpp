@@ -1,0 +1,470 @@
+#include "screens/Main_Screen.h"
+
+#include <cstdio>
+
+#include "app/Loading_Screen.h"
+#include "daily/DailyState.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Services.h"
+#include "host/CommanBridge.h"
+#include "puzzle/LevelData.h"
+#include "puzzle/PlayGlobals.h"
+#include "quests/PlayServiceBridge.h"
+#include "screens/ScreenLinks.h"
+#include "screens/ViewLayout.h"
+
+namespace {
+
+constexpr const char* kFont = "Cubano-Regular.ttf";
+constexpr const char* kSparkle = "particle_sparkle.mp3";
+constexpr float kParkedAbove = 2336.0f;
+constexpr float kParkedBelow = -2500.0f;
+
+int levelInfo(int package) {
+    char key[32];
+    std::snprintf(key, sizeof key, "level_info_%d", package);
+    return engine::KeyValueStore::getInstance().getIntegerForKey(key);
+}
+
+// The home screen's squeeze of a tapped button or title.
+engine::ActionPtr squeeze() {
+    return engine::sequence({engine::scaleTo(0.2f, 0.9f), engine::scaleTo(0.2f, 1.0f)});
+}
+
+// The press animation of a panel button.
+engine::ActionPtr pressAnimation() {
+    return engine::sequence({engine::scaleTo(0.1f, 0.9f, 1.0f), engine::scaleTo(0.1f, 1.0f, 0.9f),
+                             engine::scaleTo(0.1f, 1.0f)});
+}
+
+// True when the world point lies on the node's box in its parent's space.
+bool hits(const engine::Node* node, engine::Vec2 world) {
+    if (node == nullptr || node->getParent() == nullptr) return false;
+    return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(world));
+}
+
+engine::Sprite* addSprite(engine::Node& parent, const std::string& picture, engine::Vec2 position,
+                          int z = 0) {
+    auto* sprite = parent.addChild(engine::Sprite::create(picture), z);
+    sprite->setPosition(position);
+    return sprite;
+}
+
+// A full-screen panel layer with its dimmed backdrop, parked at y.
+engine::Layer* addPanel(engine::Node& parent, float parkedY) {
+    auto* panel = parent.addChild(engine::Layer::create(), 10);
+    panel->setPosition(GameLayerPositionX, parkedY);
+    auto* backdrop = addSprite(*panel, "blank_bg.png", {320, 568});
+    backdrop->setScale(BackgroundScale);
+    return panel;
+}
+
+}  // namespace
+
+engine::ScenePtr Main_Screen::createScene() {
+    auto scene = engine::Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+std::shared_ptr<Main_Screen> Main_Screen::create() {
+    auto screen = std::make_shared<Main_Screen>();
+    screen->init();
+    return screen;
+}
+
+bool Main_Screen::init() {
+    using engine::Vec2;
+    using screens::viewPoint;
+
+    // 1. Input. Touches stay off for the first second.
+    auto keys = std::make_shared<engine::KeyListener>();
+    keys->onKeyPressed = [this](engine::KeyCode key) { onKeyPressed(key); };
+    addKeyListener(std::move(keys));
+    auto touches = std::make_shared<engine::MultiTouchListener>();
+    touches->onTouchesBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
+    touches->enabled = false;
+    touch_listener_ = addMultiTouchListener(std::move(touches));
+
+    // 2. Daily unlock by package progress.
+    daily::applyUnlock(levelInfo(2), levelInfo(3));
+
+    // 3. Backdrop and bar panel.
+    addSprite(*this, "main_screen_bg.png", viewPoint(320, 568));
+    addSprite(*this, isPad ? "IPADButton_Penal.png" : "Button_Penal.png", viewPoint(318, 95));
+
+    // 4. Bar buttons: 1 to 6 rise into place one after the other; 7 is parked
+    // off-screen; 8 is the daily button near the top.
+    static constexpr float kBarX[6] = {55, 160, 265, 370, 475, 580};
+    for (int j = 1; j <= 8; ++j) {
+        char picture[40];
+        std::snprintf(picture, sizeof picture, "main_screen_btn_%d.png", j);
+        auto* button = addSprite(*this, picture, {});
+        bar_btn_[j - 1] = button;
+        if (j <= 6) {
+            const Vec2 place = viewPoint(kBarX[j - 1], 105);
+            button->setPosition(place - Vec2(0, 300));
+            button->runAction(engine::sequence(
+                {engine::delayTime(1.0f + 0.1f * static_cast<float>(j)), engine::moveTo(0.3f, place)}));
+        } else {
+            const float x = j == 7 ? -200.0f : 580.0f;
+            button->setPosition(screens::viewPointTop(x, 1070));
+        }
+    }
+    addSprite(*bar_btn_[7], "daily_set.png", {80, 75});
+
+    // 5. Package buttons with the number of completed sub-packages.
+    static constexpr Vec2 kPackageStart[3] = {{-500, 365}, {1140, 365}, {310, 365}};
+    for (int i = 1; i <= 3; ++i) {
+        char picture[24];
+        std::snprintf(picture, sizeof picture, "level_%d.png", i);
+        auto* button = addSprite(*this, picture, viewPoint(kPackageStart[i - 1].x, kPackageStart[i - 1].y));
+        package_btn_[i - 1] = button;
+        const int unlocked = levelInfo(i);
+        char text[24];
+        std::snprintf(text, sizeof text, "%d/%d", unlocked > 0 ? unlocked - 1 : 0, 8);
+        auto* label = button->addChild(engine::Label::createWithTTF(text, kFont, 33));
+        label->setTextColor(engine::Color3B::white());
+        label->setPosition(207, 57);
+        package_text_[i - 1] = label;
+    }
+    package_btn_[2]->setScale(0.0f);
+
+    // 6. Titles pop in: title_1 after 1 s, the other after 1.5 s.
+    title_ = addSprite(*this, "main_screen_title.png", viewPoint(370, 795));
+    title_1_ = addSprite(*this, "main_screen_title_1.png", viewPoint(270, 950));
+    for (auto [sprite, delay] : {std::pair{title_1_, 1.0f}, std::pair{title_, 1.5f}}) {
+        sprite->setScale(0.0f);
+        sprite->runAction(engine::sequence({engine::delayTime(delay), engine::scaleTo(0.0f, 2.0f),
+                                            engine::easeBackIn(engine::scaleTo(0.5f, 1.0f))}));
+    }
+
+    // 7. Play.
+    play_btn_ = addSprite(*this, "mainscreen_play.png", viewPoint(320, 365));
+    play_btn_->setScale(0.0f);
+
+    // 8. Entrance and touch after 1 s.
+    scheduleOnce([this](float) { Entery_Effect(); }, 1.0f, "Entery_Effect");
+    scheduleOnce([this](float) { set_touch_on(); }, 1.0f, "set_touch_on");
+
+    // 9. The music starts silent; only the audio switch, the return to the
+    // foreground or the host's volume-on raise it.
+    engine::playBackgroundMusic("bg_music.mp3", true);
+    engine::setBackgroundMusicVolume(0.0f);
+
+    // 10, 11. Day stamp and the daily date globals.
+    const std::tm today = engine::localTimeOf(engine::wallClockNow());
+    daily::stampDay(today);
+    daily::setDate(today);
+
+    // 12. Panels and the sign-button check.
+    daily_layer_Create();
+    schedule([this](float) { Conection_Chack(); }, 0.05f, engine::Node::kRepeatForever, 0.05f,
+             "Conection_Chack");
+    Play_pop_Open();
+    return true;
+}
+
+void Main_Screen::Entery_Effect() {
+    using engine::Vec2;
+    using screens::viewPoint;
+    play_btn_->runAction(engine::sequence(
+        {engine::delayTime(0.5f),
+         engine::spawn({engine::moveTo(0.3f, viewPoint(320, 525)), engine::scaleTo(0.3f, 1.0f)})}));
+    auto pulse = engine::sequence({engine::scaleTo(0.3f, 0.7f), engine::scaleTo(0.3f, 1.0f)});
+    play_btn_->runAction(engine::repeatForever(engine::sequence(
+        {engine::delayTime(1.2f), engine::repeat(pulse, 2), engine::delayTime(1.0f)})));
+
+    const Vec2 packageEnd[2] = {viewPoint(155, 365), viewPoint(490, 365)};
+    for (int i = 0; i < 2; ++i) {
+        package_btn_[i]->runAction(engine::sequence(
+            {engine::delayTime(0.3f), engine::easeElasticOut(engine::moveTo(1.0f, packageEnd[i]), 0.3f)}));
+    }
+    package_btn_[2]->runAction(engine::sequence(
+        {engine::delayTime(0.5f),
+         engine::spawn({engine::moveTo(0.3f, viewPoint(310, 255)), engine::scaleTo(0.3f, 1.0f)})}));
+}
+
+void Main_Screen::set_touch_on() { touch_listener_->enabled = true; }
+
+void Main_Screen::disableTouch() { touch_listener_->enabled = false; }
+
+bool Main_Screen::touchEnabled() const { return touch_listener_ != nullptr && touch_listener_->enabled; }
+
+void Main_Screen::touch_bool() { tap_lock_ = false; }
+
+void Main_Screen::Chack_Layer() {
+    auto& store = engine::KeyValueStore::getInstance();
+    lavel_int = 1;
+    for (int i = 1; i <= 3; ++i) {
+        if (levelInfo(i) > 8) ++lavel_int;
+    }
+    sub_level_int = levelInfo(lavel_int);
+    if (sub_level_int == 0) sub_level_int = 1;
+    char key[64];
+    std::snprintf(key, sizeof key, "Save_Format_Int_%d_%d_%d_%d", lavel_int, sub_level_int, 1, 1001);
+    Sub_level_sub_int = store.getIntegerForKey(key);
+    if (Sub_level_sub_int == 0) Sub_level_sub_int = 1;
+}
+
+void Main_Screen::startPlay() {
+    Chack_Layer();
+    screens::openPuzzleScreen();
+}
+
+void Main_Screen::onTouchesBegan(const std::vector<engine::Touch>& touches) {
+    if (touches.empty() || Shop_open) return;
+    const engine::Vec2 point = touches.back().getLocation();
+    if (issubPopupOpen) {
+        touchPanel(point);
+    } else {
+        touchHome(point);
+    }
+}
+
+void Main_Screen::touchHome(engine::Vec2 point) {
+    if (hits(title_, point) || hits(title_1_, point)) {
+        disableTouch();
+        scheduleOnce([this](float) { set_touch_on(); }, 0.6f, "set_touch_on");
+        title_->runAction(squeeze());
+        title_1_->runAction(squeeze());
+        return;
+    }
+    if (hits(play_btn_, point)) {
+        disableTouch();
+        engine::playEffect(kSparkle);
+        play_btn_->runAction(squeeze());
+        startPlay();
+        return;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        if (!hits(package_btn_[i - 1], point)) continue;
+        disableTouch();
+        engine::playEffect(kSparkle);
+        package_btn_[i - 1]->runAction(squeeze());
+        lavel_int = i;
+        AdWhichDisplay = 1;
+        engine::Director::getInstance().replaceScene(Loading_Screen::createScene(), 0.5f);
+        return;
+    }
+    if (tap_lock_ || isShareRunning) return;
+    for (int j = 1; j <= 8; ++j) {
+        if (j == 7 || !hits(bar_btn_[j - 1], point)) continue;
+        tap_lock_ = true;
+        scheduleOnce([this](float) { touch_bool(); }, 1.0f, "touch_bool");
+        engine::playEffect(kSparkle);
+        bar_btn_[j - 1]->runAction(squeeze());
+        barAction(j);
+        return;
+    }
+}
+
+void Main_Screen::barAction(int j) {
+    auto& bridge = *CommanBridge::getInstance();
+    switch (j) {
+    case 1:
+        screens::openSettingsScreen();
+        break;
+    case 2:
+        bridge.showMoreApps();
+        break;
+    case 3:
+        bridge.LikeFaceBookPage();
+        break;
+    case 4:
+        bridge.openShareGameLink(screens::storePageAddress());
+        PlayServiceBridge::getInstance()->unlockAchievement("Share It");
+        break;
+    case 5:
+        popup_code_ = kServicesPanel;
+        scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer");
+        break;
+    case 6:
+        screens::pushShopScreen();
+        break;
+    case 8:
+        popup_code_ = kDailyPanel;
+        scheduleOnce([this](float) { Scale_Layer(); }, 0.3f, "Scale_Layer");
+        break;
+    default:
+        break;
+    }
+}
+
+void Main_Screen::pressPanelButton(engine::Node* button) {
+    tap_lock_ = true;
+    scheduleOnce([this](float) { touch_bool(); }, 0.8f, "touch_bool");
+    button->runAction(pressAnimation());
+}
+
+void Main_Screen::touchPanel(engine::Vec2 point) {
+    if (tap_lock_) return;
+    auto closeLater = [this] { scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer"); };
+    switch (popup_code_) {
+    case kDailyPanel:
+        if (hits(daily_close_btn_, point)) {
+            pressPanelButton(daily_close_btn_);
+            closeLater();
+            return;
+        }
+        for (int k = 1; k <= 3; ++k) {
+            auto* button = daily_btn_[k - 1];
+            if (!hits(button, point)) continue;
+            pressPanelButton(button);
+            if (k >= 2 && button->getTag() == kLockedTag) {
+                daily_lock_Create(k);
+            } else {
+                popup_code_ = kOpenDaily;
+                daily_level = k;
+                closeLater();
+            }
+            return;
+        }
+        break;
+    case kDailyLock:
+        if (hits(daily_lock_ok_btn_, point)) {
+            pressPanelButton(daily_lock_ok_btn_);
+            closeLater();
+        }
+        break;
+    case kServicesPanel: {
+        auto& services = *PlayServiceBridge::getInstance();
+        if (hits(sign_btn_, point)) {
+            pressPanelButton(sign_btn_);
+            if (sign_btn_->getTag() == kSignedOutTag) {
+                services.connect();
+            } else {
+                services.disconnect();
+            }
+        } else if (hits(achievements_btn_, point)) {
+            pressPanelButton(achievements_btn_);
+            services.showAchievements();
+        } else if (hits(leaderboards_btn_, point)) {
+            pressPanelButton(leaderboards_btn_);
+            services.showAllLeaderboards();
+        } else if (hits(play_pop_close_btn_, point)) {
+            pressPanelButton(play_pop_close_btn_);
+            closeLater();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Main_Screen::Scale_Layer() {
+    const engine::Vec2 open(GameLayerPositionX, GameLayerPositionY);
+    switch (popup_code_) {
+    case kOpenDaily:
+        issubPopupOpen = false;
+        screens::openDailyPuzzle();
+        break;
+    case kDailyPanel:
+        if (issubPopupOpen) {
+            issubPopupOpen = false;
+            daily_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedAbove}));
+        } else {
+            issubPopupOpen = true;
+            daily_layer_->runAction(engine::moveTo(0.5f, open));
+        }
+        break;
+    case kDailyLock:
+        popup_code_ = kDailyPanel;
+        if (daily_lock_layer_ != nullptr) {
+            daily_lock_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedAbove}));
+        }
+        break;
+    case kServicesPanel:
+        if (issubPopupOpen) {
+            issubPopupOpen = false;
+            play_pop_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedBelow}));
+        } else {
+            issubPopupOpen = true;
+            play_pop_layer_->runAction(engine::moveTo(0.5f, open));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Main_Screen::daily_layer_Create() {
+    auto& store = engine::KeyValueStore::getInstance();
+    daily_layer_ = addPanel(*this, kParkedAbove);
+    addSprite(*daily_layer_, "daily_level_board.png", {320, 568});
+    daily_close_btn_ = addSprite(*daily_layer_, "hidden_word_close_btn.png", {555, 860});
+    static constexpr float kButtonY[3] = {580, 450, 320};
+    static constexpr float kStarX[3] = {250, 325, 400};
+    for (int k = 1; k <= 3; ++k) {
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "daily_level_%d.png", k);
+        auto* button = addSprite(*daily_layer_, picture, {320, kButtonY[k - 1]});
+        button->setTag(k);
+        daily_btn_[k - 1] = button;
+        const engine::Size size = button->getContentSize();
+        if (daily_unlock[k] != 1) {
+            auto* lock = addSprite(*button, "LOCK.png", {300, 65});
+            lock->setAnchorPoint({0.0f, 0.5f});
+            auto* cover = addSprite(*button, "daily_level_black.png", {size.width / 2, size.height / 2});
+            cover->setOpacity(170);
+            button->setTag(kLockedTag);
+            continue;
+        }
+        const int rating = store.getIntegerForKey(daily::ratingKey(k));
+        for (int slot = 1; slot <= 3; ++slot) {
+            const bool medal = rating == 4 && slot == 2;
+            const float x = kStarX[slot - 1];
+            addSprite(*button, medal ? "level_penal_star_1_1.png" : "level_penal_star.png", {x, 70})
+                ->setScale(0.5f);
+            if (rating == 0) continue;
+            auto* filled = addSprite(*button, medal ? "level_penal_star_1_2.png" : "level_penal_star_1.png", {x, 60});
+            filled->setScale(0.5f);
+            filled->setVisible(rating >= slot);
+        }
+    }
+}
+
+void Main_Screen::daily_lock_Create(int level) {
+    popup_code_ = kDailyLock;
+    if (daily_lock_layer_ != nullptr) {
+        daily_lock_layer_->removeFromParent();
+        daily_lock_layer_ = nullptr;
+        daily_lock_ok_btn_ = nullptr;
+    }
+    daily_lock_layer_ = addPanel(*this, kParkedAbove);
+    char picture[32];
+    std::snprintf(picture, sizeof picture, "daily_lock_%d.png", level);
+    addSprite(*daily_lock_layer_, picture, {320, 568});
+    daily_lock_ok_btn_ = addSprite(*daily_lock_layer_, "daily_lock_ok_btn.png", {315, 443});
+    daily_lock_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, GameLayerPositionY}));
+}
+
+void Main_Screen::Play_pop_Open() {
+    play_pop_layer_ = addPanel(*this, kParkedBelow);
+    addSprite(*play_pop_layer_, "play_popup.png", {320, 568});
+    sign_btn_ = addSprite(*play_pop_layer_, "Sign-in_Btn.png", {325, 722});
+    sign_btn_->setTag(kSignedOutTag);
+    achievements_btn_ = addSprite(*play_pop_layer_, "achivements_btn.png", {317, 533});
+    leaderboards_btn_ = addSprite(*play_pop_layer_, "laderboard_btn.png", {317, 350});
+    play_pop_close_btn_ = addSprite(*play_pop_layer_, "hidden_word_close_btn.png", {555, 865});
+}
+
+void Main_Screen::Conection_Chack() {
+    const bool signedIn = PlayServiceBridge::getInstance()->getConnectStatus();
+    const char* picture = signedIn ? "Sign-Out_Btn.png" : "Sign-in_Btn.png";
+    // Changing the picture looks it up again; only do it on a change.
+    if (sign_btn_->getTextureName() != picture) sign_btn_->setTexture(picture);
+    sign_btn_->setTag(signedIn ? kSignedInTag : kSignedOutTag);
+}
+
+void Main_Screen::onKeyPressed(engine::KeyCode key) {
+    if (key != engine::KeyCode::Back) return;
+    if (issubPopupOpen) {
+        scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer2");
+    } else {
+        CommanBridge::getInstance()->showExitDialog();
+    }
+}

@@ -10,8 +10,8 @@ void installAssetSearchPaths(const std::string& assetsDir) {
     engine::addResourceSearchPath(assetsDir + "/fonts");
     engine::addResourceSearchPath(assetsDir + "/sounds");
     // The screens ask for the display face by its commercial name; we ship a
-    // free rounded face in its place (its licence is in fonts/).
-    engine::addResourceAlias("Cubano-Regular.ttf", "Comfortaa-Bold.ttf");
+    // free bold geometric face in its place (its licence is in fonts/).
+    engine::addResourceAlias("Cubano-Regular.ttf", "LeagueSpartan-Bold.otf");
 }
 
 }  // namespace app

@@ -41,6 +41,7 @@
 
 namespace engine {
 class Label;
+class ScrollView;
 class Sprite;
 struct Touch;
 }  // namespace engine
@@ -234,13 +235,40 @@ public:
     // play_area_package.cpp. The rest of the screen calls only what is declared here.
     int revealed_entry_count = 0;  // words-list entries shown as found
     int new_hidden_found = 0;      // hidden words found for the first time in this play
-    int star_rating = 0;
-    bool open_next_pending = false;
-    int star_anim_index = 0;
-    int replay_lavel_int = 0;
+    int star_rating = 0;           // 1..4 of the last completion (4 = three stars and a medal)
+    bool open_next_pending = false;  // the completion has just moved on to the next sub-package
+    int star_anim_index = 0;       // stars animated so far
+    int replay_lavel_int = 0;      // the puzzle being played, recorded with the completion panel
     int replay_sub_level_int = 0;
     int replay_Sub_level_sub_int = 0;
     engine::Layer* complate_layer = nullptr;  // the completion panel (partical_Create draws on it)
+    engine::Sprite* complate_buttons[5] = {};  // its buttons by tag 1..4
+    engine::Label* attempt_labels[2] = {};     // this completion's attempts, the previous completion's
+    std::vector<engine::Sprite*> complate_stars;  // filled stars of the completion, left to right
+
+    // The words list panel: entry e = i for listed word i, W + j for hidden word j.
+    struct WordsListEntry {
+        engine::Sprite* box = nullptr;    // "hidden_word_chack_Bord.png"
+        engine::Label* label = nullptr;   // the word, or "?" per letter while not found
+        engine::Sprite* check = nullptr;  // "hidden_word_chack_.png", child of the box
+    };
+    engine::Layer* hidden_word_layer = nullptr;  // z 10, parked at (GameLayerPositionX, 2600)
+    engine::ScrollView* hidden_word_scroll = nullptr;
+    engine::Sprite* hidden_word_close = nullptr;
+    engine::Sprite* hidden_word_headers[2] = {};  // listed words, hidden words
+    engine::Label* hidden_word_counters[2] = {};  // "%d / %d"
+    std::vector<WordsListEntry> hidden_word_entries;
+    std::vector<engine::Sprite*> hidden_word_lines;
+
+    // The package panel, built on demand by packege_layer_Create.
+    engine::Layer* packege_layer = nullptr;
+    engine::Sprite* packege_image = nullptr;      // "Package_complate_%d.png"
+    engine::Sprite* packege_share_btn = nullptr;
+    engine::Sprite* packege_next_btn = nullptr;   // tag 0 (next sub-package) or 200 (level button)
+    engine::Sprite* packege_close_btn = nullptr;
+    engine::Label* packege_title = nullptr;       // "%s Completed"
+    engine::Label* packege_congrats = nullptr;    // "Congratulations"
+    engine::Label* packege_complete = nullptr;    // "Complete %s \n     %s"
 
     // Built during the screen build (step 6), all parked or hidden.
     void complate_layer_Create();
@@ -265,6 +293,31 @@ public:
     virtual void actionNext();                // 5
     virtual void actionWordsListFromPanel();  // 8
     virtual void actionNextSubPackage();      // 60
+
+    // Recomputes the star totals and returns the total over packages 1..5.
+    int starCalculator();
+    // With 1: shows the notice of the first quest that has just reached its
+    // notice value (at most one per call); any other value does nothing.
+    void Quest_Chack(int value);
+    // Slides in the notice of quest q with its text from the level data.
+    void Quest_Notifcation_Action(int q);
+    // The first completion of a sub-package's 20th puzzle: unlocks the next
+    // sub-package and moves the position on to it.
+    void Open_Next_Package();
+    // Builds and slides in the package panel: form 1 the first time (with the
+    // share button), any other value the repeat form (moves the position on).
+    void packege_layer_Create(int form);
+    // The screenshot callback of the share.
+    void afterCaptured(bool succeeded, const std::string& path);
+    // The share reward, 1.0 s after a successful capture (key "Change_After_Sharing").
+    void Change_After_Sharing();
+
+    // Parts of the completion that the daily puzzle replaces: the progress,
+    // counters and achievements (after the stars are placed), what follows
+    // the panel's entrance (the package move), and the closing quest check.
+    virtual void recordCompletion();
+    virtual void completionTail();
+    virtual void completionQuestCheck();
     // ==== end of completion, hidden words and package completion ================================
     // ============================================================================================
 

@@ -283,8 +283,16 @@ struct KeyValueStore::Impl {
     int openDatabase(const std::string& p, std::string& message) {
         int rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
-        if (rc == SQLITE_OK) rc = configure(message);
-        else message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (rc == SQLITE_OK) {
+            // Until the file has passed its checks, closing must not fold a
+            // log into it or delete the log: a file that fails is moved aside
+            // as it was found.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            rc = configure(message);
+            if (rc == SQLITE_OK) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        } else {
+            message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        }
         if (rc != SQLITE_OK) {
             closeDatabase();
             return rc;

@@ -1,0 +1,398 @@
+// The key-value store on its SQLite file: values and the cross-type read
+// rule, staged sets, unusable files moved aside, failed writes, and flushed
+// values surviving a SIGKILL of the writing process.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/EngineFixture.h"
+#include "engine/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class StoreTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        store().open(":memory:");
+    }
+    void TearDown() override {
+        store().close();
+        EngineFixture::TearDown();
+    }
+    KeyValueStore& store() { return KeyValueStore::getInstance(); }
+    fs::path dbPath() const { return fs::path(writableDir()) / "quillimar.db"; }
+    int loggedCount(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : logLines()) n += l.find(part) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(StoreTest, NeverWrittenKeysReadAsEmptyValues) {
+    store().open(dbPath().string());
+    EXPECT_FALSE(store().getBoolForKey("missing"));
+    EXPECT_EQ(store().getIntegerForKey("missing"), 0);
+    EXPECT_EQ(store().getFloatForKey("missing"), 0.0f);
+    EXPECT_EQ(store().getStringForKey("missing"), "");
+    EXPECT_FALSE(store().hasKey("missing"));
+    EXPECT_EQ(store().getIntegerForKey("missing", 7), 7);
+}
+
+// Each row writes one value and reads it back as every type.
+struct CrossTypeCase {
+    const char* name;
+    KeyValueStore::Type written;
+    bool boolValue;
+    int intValue;
+    float floatValue;
+    const char* textValue;
+    // read back as:
+    bool asBool;
+    int asInt;
+    float asFloat;
+    const char* asText;
+};
+
+TEST_F(StoreTest, ReadsFollowTheCrossTypeRule) {
+    using T = KeyValueStore::Type;
+    const CrossTypeCase cases[] = {
+        {"bool true", T::Bool, true, 0, 0, "", true, 1, 1.0f, "true"},
+        {"bool false", T::Bool, false, 0, 0, "", false, 0, 0.0f, "false"},
+        {"int", T::Int, false, -42, 0, "", true, -42, -42.0f, "-42"},
+        {"int zero", T::Int, false, 0, 0, "", false, 0, 0.0f, "0"},
+        {"int max", T::Int, false, INT_MAX, 0, "", true, INT_MAX, 2147483648.0f, "2147483647"},
+        {"float", T::Float, false, 0, 2.75f, "", true, 2, 2.75f, "2.75"},
+        {"negative float truncates", T::Float, false, 0, -2.75f, "", true, -2, -2.75f, "-2.75"},
+        {"huge float clamps", T::Float, false, 0, 1e20f, "", true, INT_MAX, 1e20f, "1e+20"},
+        {"text number", T::Text, false, 0, 0, "1700000000123", true, INT_MAX, 1.7e12f, "1700000000123"},
+        {"text leading digits", T::Text, false, 0, 0, "12abc", true, 12, 12.0f, "12abc"},
+        {"text word", T::Text, false, 0, 0, "abc", false, 0, 0.0f, "abc"},
+        {"text true", T::Text, false, 0, 0, "true", true, 0, 0.0f, "true"},
+        {"empty text", T::Text, false, 0, 0, "", false, 0, 0.0f, ""},
+    };
+    store().open(dbPath().string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = std::string("k ") + c.name;
+        switch (c.written) {
+        case T::Bool: store().setBoolForKey(key, c.boolValue); break;
+        case T::Int: store().setIntegerForKey(key, c.intValue); break;
+        case T::Float: store().setFloatForKey(key, c.floatValue); break;
+        case T::Text: store().setStringForKey(key, c.textValue); break;
+        }
+        // Staged and committed values follow the same rule.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "before flush" : "after flush and reopen");
+            EXPECT_TRUE(store().hasKey(key));
+            EXPECT_EQ(store().getBoolForKey(key), c.asBool);
+            EXPECT_EQ(store().getIntegerForKey(key), c.asInt);
+            EXPECT_FLOAT_EQ(store().getFloatForKey(key), c.asFloat);
+            EXPECT_EQ(store().getStringForKey(key), c.asText);
+            store().flush();
+            store().open(dbPath().string());
+        }
+    }
+}
+
+TEST_F(StoreTest, KeysAndValuesAreDataNotSql) {
+    store().open(dbPath().string());
+    const std::string key = "x'); DROP TABLE kv; --";
+    const std::string value = std::string("quote ' and nul \0 inside", 24);
+    store().setStringForKey(key, value);
+    store().flush();
+    store().open(dbPath().string());
+    EXPECT_EQ(store().getStringForKey(key), value);
+    EXPECT_TRUE(store().integrityCheck());
+}
+
+TEST_F(StoreTest, GetsSeeStagedSetsAndOnlyFlushedOnesAreSaved) {
+    store().open(dbPath().string());
+    store().setIntegerForKey("hint_unit", 10);
+    store().flush();
+    store().setIntegerForKey("hint_unit", 11);
+    store().setBoolForKey("isMusicOn", true);
+    EXPECT_EQ(store().getIntegerForKey("hint_unit"), 11);
+    EXPECT_TRUE(store().getBoolForKey("isMusicOn"));
+
+    // allEntries shows the staged values too, sorted by key.
+    const auto entries = store().allEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].key, "hint_unit");
+    EXPECT_EQ(entries[0].value, "11");
+    EXPECT_EQ(entries[1].key, "isMusicOn");
+    EXPECT_EQ(entries[1].type, KeyValueStore::Type::Bool);
+
+    // What a process killed now would leave (a copy of the file and its log)
+    // holds what was flushed and nothing staged.
+    store().flush();
+    store().setIntegerForKey("hint_unit", 12);
+    const std::string copy = (fs::path(writableDir()) / "copy.db").string();
+    fs::copy_file(dbPath(), copy);
+    if (fs::exists(dbPath().string() + "-wal")) fs::copy_file(dbPath().string() + "-wal", copy + "-wal");
+    store().flush();
+    store().open(copy);
+    EXPECT_EQ(store().getIntegerForKey("hint_unit"), 11);
+    EXPECT_TRUE(store().getBoolForKey("isMusicOn"));
+    store().open(dbPath().string());
+    EXPECT_EQ(store().getIntegerForKey("hint_unit"), 12);
+}
+
+// --- Unusable files ---------------------------------------------------------
+
+struct BadFileCase {
+    const char* name;
+    void (*make)(const fs::path& db);
+    bool movedAside;
+};
+
+void makeGarbage(const fs::path& db) { writeFile(db, std::string(8192, '\xab')); }
+
+void makeTruncatedHeader(const fs::path& db) { writeFile(db, std::string("SQLite format 3\0garbage", 23)); }
+
+void makeValidStore(const fs::path& db, int keys) {
+    auto& s = KeyValueStore::getInstance();
+    s.open(db.string());
+    for (int i = 0; i < keys; ++i) s.setStringForKey("Save_Format_Int_" + std::to_string(i), std::string(40, 'v'));
+    s.flush();
+    s.open(":memory:");  // closing the last connection folds the log into the file
+}
+
+void makeDamagedPage(const fs::path& db) {
+    makeValidStore(db, 3000);
+    std::string bytes = readFile(db);
+    ASSERT_GT(bytes.size(), 5u * 4096u);
+    std::mt19937 rng(7);
+    for (size_t i = 3 * 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>(rng());
+    writeFile(db, bytes);
+}
+
+void makeForeignSchema(const fs::path& db) {
+    // An SQLite file of another program: a kv table without our columns.
+    makeValidStore(db, 0);
+    std::string bytes = readFile(db);
+    // Rename our table's columns in the schema text: same length, so the file stays valid.
+    const std::string from = "type INTEGER NOT NULL";
+    const std::string to = "kind INTEGER NOT NULL";
+    const auto at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), to);
+    writeFile(db, bytes);
+}
+
+void makeEmptyFile(const fs::path& db) { writeFile(db, ""); }
+
+void makeStoreOfEarlierRun(const fs::path& db) { makeValidStore(db, 10); }
+
+TEST_F(StoreTest, AnUnusableFileIsMovedAsideAndTheStoreStartsFresh) {
+    const BadFileCase cases[] = {
+        {"garbage", makeGarbage, true},
+        {"truncated header", makeTruncatedHeader, true},
+        {"damaged b-tree page", makeDamagedPage, true},
+        {"foreign schema", makeForeignSchema, true},
+        {"empty file", makeEmptyFile, false},
+        {"store of an earlier run", makeStoreOfEarlierRun, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(writableDir()) / c.name;
+        fs::create_directories(dir);
+        const fs::path db = dir / "quillimar.db";
+        c.make(db);
+        const std::string original = readFile(db);
+        const int movedLinesBefore = loggedCount("moved it to");
+
+        store().open(db.string());
+        EXPECT_EQ(store().path(), db.string());
+        if (!c.movedAside) {
+            EXPECT_EQ(store().movedAsidePath(), "");
+            EXPECT_EQ(loggedCount("moved it to"), movedLinesBefore);
+            continue;
+        }
+        const std::string aside = store().movedAsidePath();
+        ASSERT_NE(aside, "");
+        EXPECT_EQ(fs::path(aside).parent_path(), dir);
+        EXPECT_TRUE(readFile(aside) == original) << "the bad file is kept byte for byte";
+        EXPECT_EQ(loggedCount("moved it to"), movedLinesBefore + 1);
+        EXPECT_TRUE(store().allEntries().empty());
+
+        // The fresh file works and keeps what is flushed.
+        store().setIntegerForKey("hint_unit", 10);
+        store().flush();
+        store().open(db.string());
+        EXPECT_EQ(store().movedAsidePath(), "");
+        EXPECT_EQ(store().getIntegerForKey("hint_unit"), 10);
+        EXPECT_TRUE(store().integrityCheck());
+    }
+}
+
+TEST_F(StoreTest, TheLogOfAMovedFileGoesWithIt) {
+    makeGarbage(dbPath());
+    const std::string staleLog(4096, '\x11');
+    writeFile(dbPath().string() + "-wal", staleLog);
+    store().open(dbPath().string());
+    const std::string aside = store().movedAsidePath();
+    ASSERT_NE(aside, "");
+    EXPECT_TRUE(readFile(aside + "-wal") == staleLog);
+
+    // Moving aside twice never overwrites the first copy.
+    store().open(":memory:");
+    makeGarbage(dbPath());
+    store().open(dbPath().string());
+    ASSERT_NE(store().movedAsidePath(), "");
+    EXPECT_NE(store().movedAsidePath(), aside);
+    EXPECT_TRUE(readFile(aside + "-wal") == staleLog);
+}
+
+TEST_F(StoreTest, AFolderThatCannotHoldTheFileFallsBackToMemory) {
+    const std::string path = (fs::path(writableDir()) / "no-such-folder" / "quillimar.db").string();
+    store().open(path);
+    EXPECT_EQ(store().path(), ":memory:");
+    EXPECT_EQ(loggedCount("kept in memory"), 1);
+    store().setIntegerForKey("hint_unit", 3);
+    store().flush();
+    EXPECT_EQ(store().getIntegerForKey("hint_unit"), 3);
+}
+
+// A write that fails (here: the file-size limit, as a full disk would) is
+// logged once; the staged values stay readable and are saved by a later flush.
+TEST_F(StoreTest, AFailedWriteIsLoggedOnceAndRetried) {
+    store().open(dbPath().string());
+    store().setIntegerForKey("hint_unit", 10);
+    store().flush();
+
+    struct sigaction ignore {}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+
+    const std::string big(512 * 1024, 'z');
+    for (int i = 0; i < 3; ++i) {
+        store().setStringForKey("big", big);
+        store().setIntegerForKey("hint_unit", 11 + i);
+        store().flush();
+    }
+    const bool failedWhileLimited = loggedCount("cannot save") == 1;
+    const int hintWhileLimited = store().getIntegerForKey("hint_unit");
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_TRUE(failedWhileLimited);
+    EXPECT_EQ(hintWhileLimited, 13);
+    store().flush();
+    EXPECT_EQ(loggedCount("works again"), 1);
+    store().open(dbPath().string());
+    EXPECT_EQ(store().getIntegerForKey("hint_unit"), 13);
+    EXPECT_EQ(store().getStringForKey("big"), big);
+    EXPECT_TRUE(store().integrityCheck());
+}
+
+// --- Durability across SIGKILL -------------------------------------------------
+
+// The child: counts up from the stored counter, flushing each value together
+// with a copy of it and a payload that makes the log grow (so checkpoints run
+// and get killed too), and reports each value once its flush has returned.
+[[noreturn]] void countUntilKilled(const std::string& path, int reportFd) {
+    auto& s = KeyValueStore::getInstance();
+    s.open(path);
+    int value = s.getIntegerForKey("counter");
+    const std::string payload(3000, 'p');
+    for (;;) {
+        ++value;
+        s.setIntegerForKey("counter", value);
+        s.setStringForKey("counter_copy", std::to_string(value));
+        s.setStringForKey("payload_" + std::to_string(value % 50), payload);
+        s.flush();
+        if (::write(reportFd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) ::_exit(3);
+    }
+}
+
+// A delay of n loop turns (not a sleep: it only moves the kill within the child's loop).
+void busyWait(unsigned n) {
+    volatile unsigned sink = 0;
+    for (unsigned i = 0; i < n; ++i) sink = i;
+}
+
+TEST_F(StoreTest, FlushedValuesSurviveSigkill) {
+    const std::string path = dbPath().string();
+    std::mt19937 rng(20240501);
+    int lastKnown = 0;
+    constexpr int kKills = 60;
+    for (int round = 0; round < kKills; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round + 1));
+        // No file connection or checkpoint thread may cross the fork.
+        store().open(":memory:");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            countUntilKilled(path, fds[1]);
+        }
+        ::close(fds[1]);
+
+        // Kill after a random number of reported flushes plus a random delay,
+        // so the kill lands anywhere in the loop: in a set, a commit, a
+        // checkpoint (the log reaches its checkpoint size after some 250 flushes).
+        const int reportsBeforeKill = 1 + static_cast<int>(rng() % 1200);
+        int reported = lastKnown;
+        int value = 0;
+        for (int n = 0; n < reportsBeforeKill && ::read(fds[0], &value, sizeof value) == sizeof value; ++n)
+            reported = value;
+        busyWait(rng() % 200000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        // Reports already in the pipe were flushed before the kill.
+        ssize_t got;
+        while ((got = ::read(fds[0], &value, sizeof value)) == sizeof value) reported = value;
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own";
+
+        store().open(path);
+        ASSERT_EQ(store().movedAsidePath(), "");
+        ASSERT_TRUE(store().integrityCheck());
+        const int stored = store().getIntegerForKey("counter");
+        // The last reported value is there; at most one more flush finished
+        // without being reported.
+        ASSERT_GE(stored, reported);
+        ASSERT_LE(stored, reported + 1);
+        // A flush is all or nothing.
+        ASSERT_EQ(store().getStringForKey("counter_copy"), std::to_string(stored));
+        lastKnown = stored;
+    }
+    EXPECT_GT(lastKnown, kKills);
+}
+
+}  // namespace

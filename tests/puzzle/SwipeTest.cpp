@@ -178,9 +178,14 @@ TEST_F(Swipe, ButtonTapPressesLocksAndDelays) {
     advance(0.8);
     tapBar(7);
     EXPECT_EQ(screen->action_int, 2);
-    advance(0.8);
-    tap(puzzle::viewPointTop(56, 1075));  // back
+}
+
+TEST_F(Swipe, BackButtonSetsItsCode) {
+    open(1, 1, 1);
+    tap(puzzle::viewPointTop(56, 1075));
+    EXPECT_TRUE(screen->touch_lock);
     EXPECT_EQ(screen->action_int, 3);
+    EXPECT_TRUE(screen->isScheduled("Scale_Layer"));
 }
 
 }  // namespace

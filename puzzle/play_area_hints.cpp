@@ -12,6 +12,7 @@
 #include "puzzle/PlayRules.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
+#include "screens/ScreenLinks.h"
 
 void play_area::noteHintUsed() {
     auto& store = engine::KeyValueStore::getInstance();
@@ -80,8 +81,7 @@ void play_area::openShop() {
     Shop_open = true;
     UpdateBool = false;
     schedule([this](float) { UpdateHintLabal(); }, 0.1f, engine::Node::kRepeatForever, 0.5f, "UpdateHintLabal");
-    // The shop screen itself is not part of the game yet; the handshake above
-    // is all the puzzle screen does until it is.
+    screens::pushShopScreen();
 }
 
 void play_area::UpdateHintLabal() {

@@ -84,11 +84,13 @@ TEST_F(Hints, ShopHandshakeRefreshesTheCounter) {
     EXPECT_TRUE(Shop_open);
     EXPECT_FALSE(UpdateBool);
     EXPECT_TRUE(screen->isScheduled("UpdateHintLabal"));
-    advance(1.0);
-    EXPECT_TRUE(screen->isScheduled("UpdateHintLabal"));  // keeps polling until told
+    // The shop is pushed over the screen (which pauses it); what the poll does
+    // when the shop reports a change:
+    screen->UpdateHintLabal();
+    EXPECT_TRUE(screen->isScheduled("UpdateHintLabal"));  // nothing reported yet
     store().setIntegerForKey("hint_unit", 25);
     UpdateBool = true;
-    advance(0.15);
+    screen->UpdateHintLabal();
     EXPECT_EQ(screen->hintCounter->getString(), "(25)");
     EXPECT_EQ(screen->hint_count, 25);
     EXPECT_FALSE(UpdateBool);

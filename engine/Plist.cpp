@@ -231,7 +231,7 @@ PlistResult parseBuffer(std::string& text, const std::string& nameForErrors) {
     // Entities and character references are decoded; whitespace-only text
     // between elements is dropped, text inside <string> is kept as written.
     const pugi::xml_parse_result parsed =
-        doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype,
+        doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol,
                                 pugi::encoding_utf8);
     if (!parsed) {
         const size_t offset = static_cast<size_t>(std::max<ptrdiff_t>(0, parsed.offset));
@@ -291,7 +291,16 @@ PlistResult parsePlistFile(const std::string& path) {
         result.error = path + ": cannot open the file (" + std::strerror(errno) + ")";
         return result;
     }
+    // One read of the whole file when its size is known, else in chunks.
     std::string text;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        std::rewind(f);
+        if (size > 0) {
+            text.resize(static_cast<size_t>(size));
+            text.resize(std::fread(text.data(), 1, text.size(), f));
+        }
+    }
     char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);

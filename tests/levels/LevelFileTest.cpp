@@ -442,7 +442,9 @@ TEST_F(LevelFile, DifficultyGrowsAndSizeTextsAreTrue) {
             }
             if (!ok || text.size() > 24) report.fail(where, "\"size\" text \"" + text + "\" is not true or too long");
         }
-        if (L == 3) EXPECT_EQ(previousMean, 8) << "Hard ends on 8 x 8 grids";
+        if (L == 3) {
+            EXPECT_EQ(previousMean, 8) << "Hard ends on 8 x 8 grids";
+        }
     }
     EXPECT_TRUE(report.empty()) << report.text();
 }
@@ -483,7 +485,9 @@ TEST_F(LevelFile, QuestsMatchTheirRules) {
         EXPECT_NE(all.find(rule.what), std::string::npos) << all;
         EXPECT_NE(all.find(kPackages[rule.package]), std::string::npos) << all;
         const std::string goal = quest["String_2"].asString();
-        if (rule.target > 1) EXPECT_NE(goal.find(std::to_string(rule.target)), std::string::npos) << all;
+        if (rule.target > 1) {
+            EXPECT_NE(goal.find(std::to_string(rule.target)), std::string::npos) << all;
+        }
         if (!rule.S) continue;
         const std::string place = std::string(kPackages[rule.package]) + " " + Sub_name_head[rule.S] + " " +
                                   std::to_string(rule.P);
@@ -495,7 +499,9 @@ TEST_F(LevelFile, QuestsMatchTheirRules) {
         m.word_get_Plist(puzzle["Main_name"].asString());
         m.word_get_hide(puzzle["Hide_String"].asString());
         // With more hidden words than count, the texts must say which ones do.
-        if (m.hide_word_count > k->second) EXPECT_NE(goal.find("first"), std::string::npos) << all;
+        if (m.hide_word_count > k->second) {
+            EXPECT_NE(goal.find("first"), std::string::npos) << all;
+        }
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "common/EngineFixture.h"
 #include "engine/Plist.h"
 #include "puzzle/LevelData.h"
 

@@ -12,6 +12,8 @@
 #include "puzzle/LevelData.h"
 #include "puzzle/PlayGlobals.h"
 #include "puzzle/play_area.h"
+#include "host/CommanBridge.h"
+#include "quests/PlayServiceBridge.h"
 
 namespace screentest {
 namespace {
@@ -229,11 +231,67 @@ TEST_F(HomeScreenTest, DailyPanelLockPanelAndBackKey) {
     EXPECT_EQ(home->popupCode(), Main_Screen::kDailyPanel);
     expectAt(home->dailyLockPanel(), {0, parked});
 
-    // Back again closes the daily panel.
+    // Back again closes the daily panel; with nothing open it asks the host
+    // for its exit dialog.
     pressBack();
     advance(1.1);
     EXPECT_FALSE(issubPopupOpen);
     expectAt(home->dailyPanel(), {0, parked});
+    EXPECT_FALSE(logged("host: showExitPop"));
+    pressBack();
+    EXPECT_TRUE(logged("host: showExitPop"));
+    EXPECT_EQ(runningScreen<Main_Screen>(), home);
+}
+
+struct BarCase {
+    int button;
+    const char* hostCall;  // the host request logged, or "" when the button leaves the screen
+    bool leaves;           // a new home screen replaces this one (the stand-in for settings and shop)
+};
+
+class BarButtons : public HomeScreenTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(BarButtons, Act) {
+    const BarCase& c = GetParam();
+    PlayServiceBridge::getInstance()->connect();
+    Main_Screen* home = openHome();
+    tapNode(home->barButton(c.button));
+    EXPECT_TRUE(home->tapLocked());
+    advance(0.6);
+    if (*c.hostCall != '\0') {
+        EXPECT_TRUE(logged(c.hostCall)) << c.hostCall;
+    }
+    if (c.leaves) {
+        auto* next = runningScreen<Main_Screen>();
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, home);
+    } else {
+        EXPECT_EQ(runningScreen<Main_Screen>(), home);
+        advance(0.5);
+        EXPECT_FALSE(home->tapLocked());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bar, BarButtons,
+    ::testing::Values(BarCase{1, "", true}, BarCase{2, "host: showMoreApps", false},
+                      BarCase{3, "host: LikeFaceBookPage", false},
+                      BarCase{4, "host: ShareGameLink https://play.google.com/store/apps/details?id=", false},
+                      BarCase{6, "", true}),
+    [](const auto& info) { return "Button" + std::to_string(info.param.button); });
+
+TEST_F(HomeScreenTest, ShareUnlocksItsAchievementAndBlocksTheBarWhileRunning) {
+    PlayServiceBridge::getInstance()->connect();
+    Main_Screen* home = openHome();
+    tapNode(home->barButton(4));
+    EXPECT_EQ(services->unlocked(), (std::vector<std::string>{"Share It"}));
+    advance(1.1);
+
+    isShareRunning = true;
+    tapNode(home->barButton(8));
+    advance(0.5);
+    EXPECT_FALSE(issubPopupOpen);
+    EXPECT_FALSE(home->tapLocked());
 }
 
 TEST_F(HomeScreenTest, OpenDailyPuzzleChoosesItsLevel) {

@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include <cctype>
+#include <functional>
 #include <memory>
 
 #include "app/AppState.h"
@@ -11,6 +13,7 @@
 #include "host/CommanBridge.h"
 #include "puzzle/LevelData.h"
 #include "puzzle/PlayGlobals.h"
+#include "puzzle/play_area.h"
 #include "quests/PlayServiceBridge.h"
 
 namespace screentest {
@@ -28,7 +31,63 @@ void resetGlobals() {
     engine::KeyValueStore::getInstance().open(":memory:");
 }
 
+// A path of tiles (by tile index) over neighbouring cells that spells `word`
+// on the screen's current grid, or an empty one.
+std::vector<int> findPath(const play_area& screen, const std::string& word) {
+    const int n = screen.model.grid_side;
+    std::vector<int> tileAt(static_cast<size_t>(n * n + 1), 0);
+    for (int k = 1; k <= n * n; ++k) {
+        const auto& tile = screen.tiles[static_cast<size_t>(k)];
+        if (tile.state != play_area::TileState::Removed) tileAt[static_cast<size_t>(tile.currentCell)] = k;
+    }
+    auto letterAt = [&](int cell) {
+        const int k = tileAt[static_cast<size_t>(cell)];
+        return k == 0 ? '\0' : static_cast<char>(std::toupper(screen.tiles[static_cast<size_t>(k)].letterChar));
+    };
+    std::vector<int> cells;
+    std::function<bool(int)> extend = [&](int cell) {
+        if (letterAt(cell) != std::toupper(word[cells.size()])) return false;
+        for (int used : cells)
+            if (used == cell) return false;
+        cells.push_back(cell);
+        if (cells.size() == word.size()) return true;
+        const int row = (cell - 1) / n, col = (cell - 1) % n;
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int r = row + dr, c = col + dc;
+                if ((dr != 0 || dc != 0) && r >= 0 && r < n && c >= 0 && c < n && extend(r * n + c + 1)) return true;
+            }
+        cells.pop_back();
+        return false;
+    };
+    for (int start = 1; start <= n * n; ++start) {
+        if (!extend(start)) continue;
+        std::vector<int> tiles;
+        for (int cell : cells) tiles.push_back(tileAt[static_cast<size_t>(cell)]);
+        return tiles;
+    }
+    return {};
+}
+
 }  // namespace
+
+void ScreenFixture::solve(play_area* screen) {
+    ASSERT_NE(screen, nullptr);
+    while (!screen->isSolved()) {
+        std::vector<int> path;
+        for (size_t j = 0; j < screen->model.words.size() && path.empty(); ++j)
+            if (!screen->wordFound[j]) path = findPath(*screen, screen->model.words[j]);
+        ASSERT_FALSE(path.empty()) << "no unfound word can be traced";
+        for (size_t i = 0; i < path.size(); ++i) {
+            const auto* box = screen->tiles[static_cast<size_t>(path[i])].box;
+            const engine::Vec2 point = box->getParent()->convertToWorldSpace(box->getPosition());
+            if (i == 0) touchDown(point);
+            else touchMove(point);
+            if (i + 1 == path.size()) touchUp(point);
+        }
+        advance(2.0);
+    }
+}
 
 void ScreenFixture::SetUp() {
     EngineFixture::SetUp();

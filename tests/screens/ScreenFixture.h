@@ -13,6 +13,8 @@
 #include "engine/Node.h"
 #include "screens/Main_Screen.h"
 
+class play_area;
+
 namespace screentest {
 
 class ScreenFixture : public testsupport::EngineFixture {
@@ -43,6 +45,11 @@ protected:
     // Picture names of the node's sprite children, in order, each with "!"
     // appended when the sprite is hidden.
     static std::vector<std::string> childPictures(const engine::Node* node);
+
+    // Traces every word of the puzzle screen, one found word at a time (in
+    // whatever order the grid allows), waiting 2 s after each. Fails the test
+    // when no unfound word can be traced on the current grid.
+    void solve(play_area* screen);
 
     RecordingGameServices* services = nullptr;  // owned by PlayServiceBridge
 };

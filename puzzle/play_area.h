@@ -226,8 +226,9 @@ public:
     // the tile box picture size (bw, bh).
     engine::Size panelSize() const;
     engine::Size tileBoxSize() const;
-    // Whether every listed word has been found in this play.
-    bool isSolved() const { return found_word_count == model.main_word_count; }
+    // Whether every listed word has been found in this play (a puzzle missing
+    // from the level data, with no words, is never solved).
+    bool isSolved() const { return model.main_word_count > 0 && found_word_count == model.main_word_count; }
 
     // ============================================================================================
     // ==== completion, hidden words and package completion =======================================

@@ -136,3 +136,59 @@ TEST_F(Board, LowerCaseLettersShowTheSameTiles) {
 
 }  // namespace
 }  // namespace puzzletest
+
+namespace puzzletest {
+namespace {
+
+class BoardInput : public PlayFixture {};
+
+TEST_F(BoardInput, MissingPuzzleLogsOneLineAndLeavesAnEmptyBoard) {
+    open(9, 9, 9, 2.0);
+    EXPECT_TRUE(logged("no puzzle Level_9 / Sub_level_9 / sub_level_Sub_9"));
+    EXPECT_EQ(screen->model.cell_count, 0);
+    EXPECT_TRUE(screen->wordBoxes.empty());
+    EXPECT_FALSE(screen->isSolved());
+    touchDown(cellPoint(0));
+    touchUp(cellPoint(0));
+    tap(puzzle::viewPointTop(56, 1075));  // the way out still works
+    EXPECT_EQ(screen->action_int, 3);
+}
+
+TEST_F(BoardInput, ElapsedSecondsCountFromOneAndAHalfSeconds) {
+    open(1, 1, 4, 1.45);
+    EXPECT_EQ(screen->elapsed_seconds, 0);
+    advance(0.1);
+    EXPECT_EQ(screen->elapsed_seconds, 1);
+    advance(2.0);
+    EXPECT_EQ(screen->elapsed_seconds, 3);
+}
+
+TEST_F(BoardInput, BackKeyClosesThePopupOnTopButNotTheCompletion) {
+    open(1, 1, 4);
+    issubPopupOpen = true;
+    screen->action_int = 1;  // the completion panel
+    director().dispatchKey(engine::KeyCode::Back, true);
+    director().dispatchKey(engine::KeyCode::Back, false);
+    EXPECT_FALSE(screen->isScheduled("Scale_Layer"));
+    screen->action_int = 50;  // e.g. the help chooser: closed through the dispatcher 0.5 s later
+    director().dispatchKey(engine::KeyCode::Back, true);
+    director().dispatchKey(engine::KeyCode::Back, false);
+    EXPECT_TRUE(screen->isScheduled("Scale_Layer"));
+}
+
+TEST_F(BoardInput, SmokeBurstOnTheCompletionPanel) {
+    open(1, 1, 4);
+    ASSERT_NE(screen->complate_layer, nullptr);
+    const size_t before = screen->complate_layer->getChildrenCount();
+    screen->partical_Create(engine::Vec2(195, 610));
+    const size_t smoke = screen->complate_layer->getChildrenCount() - before;
+    EXPECT_GE(smoke, 20u);
+    EXPECT_LE(smoke, 30u);
+    advance(0.1);
+    EXPECT_NEAR(screen->complate_layer->getScaleY(), 0.94f, 1e-3);  // wobbling
+    advance(0.5);
+    EXPECT_EQ(screen->complate_layer->getChildrenCount(), before);  // each puff removed itself
+}
+
+}  // namespace
+}  // namespace puzzletest

@@ -1,6 +1,7 @@
 #include "screens/ScreenLinks.h"
 
 #include "engine/Director.h"
+#include "puzzle/PlayGlobals.h"
 #include "puzzle/play_area.h"
 #include "screens/Main_Screen.h"
 
@@ -21,10 +22,20 @@ void openPackageScreen() { openHomeScreen(0.0f); }
 // Stand-in: the settings screen (Setting_view) does not exist yet.
 void openSettingsScreen() { openHomeScreen(0.5f); }
 
-// Stand-in: the shop (Shop_Screen) does not exist yet. Pushing a second home
-// screen would leave a home screen underneath that nothing pops, so the
-// stand-in replaces the home screen by a new one instead.
-void pushShopScreen() { openHomeScreen(0.5f); }
+// Stand-in: the shop (Shop_Screen) does not exist yet. An empty scene is
+// pushed and pops itself on its first frame, clearing `Shop_open` as the shop
+// does when it closes, so the screen underneath (the home screen, or the
+// puzzle screen that set the flag) comes back as it was and takes touches again.
+void pushShopScreen() {
+    auto scene = engine::Scene::create();
+    scene->scheduleOnce(
+        [](float) {
+            Shop_open = false;
+            engine::Director::getInstance().popScene();
+        },
+        0.0f, "Shop_Screen");
+    engine::Director::getInstance().pushScene(std::move(scene));
+}
 
 // Stand-in: the daily puzzle screen (daily_puzzle) does not exist yet.
 void openDailyPuzzle() { openHomeScreen(0.5f); }

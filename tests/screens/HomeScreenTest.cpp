@@ -14,6 +14,7 @@
 #include "puzzle/play_area.h"
 #include "host/CommanBridge.h"
 #include "quests/PlayServiceBridge.h"
+#include "screens/ScreenLinks.h"
 
 namespace screentest {
 namespace {
@@ -246,7 +247,7 @@ TEST_F(HomeScreenTest, DailyPanelLockPanelAndBackKey) {
 struct BarCase {
     int button;
     const char* hostCall;  // the host request logged, or "" when the button leaves the screen
-    bool leaves;           // a new home screen replaces this one (the stand-in for settings and shop)
+    bool leaves;           // a new home screen replaces this one (the stand-in for settings)
 };
 
 class BarButtons : public HomeScreenTest, public ::testing::WithParamInterface<BarCase> {};
@@ -277,8 +278,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BarCase{1, "", true}, BarCase{2, "host: showMoreApps", false},
                       BarCase{3, "host: LikeFaceBookPage", false},
                       BarCase{4, "host: ShareGameLink https://play.google.com/store/apps/details?id=", false},
-                      BarCase{6, "", true}),
+                      BarCase{6, "", false}),
     [](const auto& info) { return "Button" + std::to_string(info.param.button); });
+
+// Until the shop exists its stand-in pops at once and clears the shop flag,
+// so the home screen takes touches again.
+TEST_F(HomeScreenTest, ShopStandInReturnsToThisScreen) {
+    Main_Screen* home = openHome();
+    Shop_open = true;  // as the puzzle screen sets it before it opens the shop
+    screens::pushShopScreen();
+    step();
+    EXPECT_NE(runningScreen<Main_Screen>(), home);
+    step(2);
+    EXPECT_EQ(runningScreen<Main_Screen>(), home);
+    EXPECT_FALSE(Shop_open);
+    advance(1.1);
+    tapNode(home->barButton(8));
+    advance(0.4);
+    EXPECT_TRUE(issubPopupOpen);
+}
 
 TEST_F(HomeScreenTest, ShareUnlocksItsAchievementAndBlocksTheBarWhileRunning) {
     PlayServiceBridge::getInstance()->connect();

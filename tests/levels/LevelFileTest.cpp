@@ -59,7 +59,7 @@ const Words& words() {
         std::string word;
         int size;
         while (in >> word >> size) out.size.emplace(upper(word), size);
-        for (const char* name : {"/offensive-naughty-words-en.txt", "/offensive-cuss.txt"}) {
+        for (const char* name : {"/offensive-naughty-words-en.txt", "/offensive-cuss.txt", "/offensive-extra.txt"}) {
             std::ifstream list(kDataDir + name);
             std::string line;
             while (std::getline(list, line)) {

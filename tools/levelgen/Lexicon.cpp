@@ -71,6 +71,7 @@ bool Lexicon::load(const std::string& dataDir, std::string* error) {
     }
     if (!readOffensive(dataDir + "/offensive-naughty-words-en.txt", offensive_, error)) return false;
     if (!readOffensive(dataDir + "/offensive-cuss.txt", offensive_, error)) return false;
+    if (!readOffensive(dataDir + "/offensive-extra.txt", offensive_, error)) return false;
 
     const std::string themesPath = dataDir + "/themes.txt";
     std::ifstream themes(themesPath);
@@ -115,9 +116,21 @@ bool Lexicon::isOffensive(const std::string& w) const {
     return false;
 }
 
+bool Lexicon::isComparative(const std::string& w) const {
+    auto known = [&](const std::string& stem) { return stem.size() >= 4 && find(stem) >= 0; };
+    const size_t n = w.size();
+    if (n > 4 && w.compare(n - 4, 4, "IEST") == 0 && known(w.substr(0, n - 4) + "Y")) return true;
+    if (n > 3 && w.compare(n - 3, 3, "IER") == 0 && known(w.substr(0, n - 3) + "Y")) return true;
+    if (n > 3 && w.compare(n - 3, 3, "EST") == 0) {
+        if (known(w.substr(0, n - 3))) return true;                                      // BRIEFEST
+        if (n > 5 && w[n - 4] == w[n - 5] && known(w.substr(0, n - 4))) return true;  // FLATTEST
+    }
+    return false;
+}
+
 bool Lexicon::isListable(int id) const {
     const std::string& w = words_[static_cast<size_t>(id)];
-    if (sizes_[static_cast<size_t>(id)] > 35 || isOffensive(w)) return false;
+    if (sizes_[static_cast<size_t>(id)] > 35 || isOffensive(w) || isComparative(w)) return false;
     return w.size() >= 3 || isEverydayTwoLetterWord(w);
 }
 

@@ -32,9 +32,13 @@ public:
     // plural of a listed entry (entry + "S" / "ES").
     bool isOffensive(const std::string& upperWord) const;
 
+    // A comparative or superlative of a known stem (BRIEFEST, NATTIEST,
+    // PRIVIER): real words, but odd as answers, so never listed.
+    bool isComparative(const std::string& upperWord) const;
+
     // A word that may be a listed puzzle word: scowl size 35 or below, not
-    // offensive, at least 3 letters (2-letter words come only from a short list
-    // of everyday words, for the 2 x 2 grids).
+    // offensive, no comparative, at least 3 letters (2-letter words come only
+    // from a short list of everyday words, for the 2 x 2 grids).
     bool isListable(int id) const;
 
     const std::vector<Theme>& themes() const { return themes_; }

@@ -122,7 +122,9 @@ bool PuzzleMaker::chooseThemeWords(const PuzzleSpec& spec, Rng& rng, std::vector
     std::stable_sort(pool.begin(), pool.end(), [&](const std::string& a, const std::string& b) {
         return usage_[static_cast<size_t>(lexicon_.find(a))] < usage_[static_cast<size_t>(lexicon_.find(b))];
     });
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        // After the preferred orders, any order of the theme will do.
+        if (attempt >= 50) rng.shuffle(pool);
         words.clear();
         int sum = 0;
         for (const auto& w : pool) {

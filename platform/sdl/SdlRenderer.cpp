@@ -1,0 +1,402 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Services.h"
+
+namespace platform {
+namespace {
+
+// Textures not drawn for this many frames are dropped (3 s at 60 frames a second).
+constexpr uint64_t kKeepFrames = 180;
+constexpr size_t kTextBudget = size_t{48} << 20;
+constexpr size_t kScaledBudget = size_t{96} << 20;
+// A picture that got a new scaled copy this recently is probably being
+// animated; drawing it scaled on the fly beats making a copy every frame.
+constexpr uint64_t kScaleAnimationFrames = 3;
+
+bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+SDL_Surface* flipped(SDL_Surface* s, bool flipX, bool flipY) {
+    if (!flipX && !flipY) return s;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return s;
+    SDL_LockSurface(s);
+    SDL_LockSurface(out);
+    for (int y = 0; y < s->h; ++y) {
+        const int sy = flipY ? s->h - 1 - y : y;
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + sy * s->pitch);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < s->w; ++x) dst[x] = src[flipX ? s->w - 1 - x : x];
+    }
+    SDL_UnlockSurface(out);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    scaledCache_ = software_;
+}
+
+SdlRenderer::~SdlRenderer() { clearCaches(); }
+
+void SdlRenderer::clearCaches() {
+    for (auto& [path, pic] : pictures_) {
+        if (pic.texture) SDL_DestroyTexture(pic.texture);
+        if (pic.surface) SDL_FreeSurface(pic.surface);
+    }
+    pictures_.clear();
+    for (auto* cache : {&texts_, &scaled_}) {
+        for (auto& [key, c] : *cache) SDL_DestroyTexture(c.texture);
+        cache->clear();
+    }
+    textBytes_ = scaledBytes_ = 0;
+    lastScaled_.clear();
+    fonts_.clear();
+    missing_.clear();
+}
+
+void SdlRenderer::beginFrame(engine::Size visibleSize, engine::Size targetPixels) {
+    const float sx = visibleSize.width > 0 ? targetPixels.width / visibleSize.width : 1.0f;
+    const float sy = visibleSize.height > 0 ? targetPixels.height / visibleSize.height : 1.0f;
+    worldToPixels_ = {sx, 0.0f, 0.0f, -sy, 0.0f, targetPixels.height};
+    pixelsPerUnit_ = sx;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::endFrame() {
+    ++frame_;
+    if (frame_ % 30 == 0) {
+        evict(texts_, textBytes_, kTextBudget);
+        evict(scaled_, scaledBytes_, kScaledBudget);
+    }
+}
+
+void SdlRenderer::evict(std::unordered_map<std::string, Cached>& cache, size_t& bytes, size_t budget) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.lastFrame + kKeepFrames < frame_) {
+            bytes -= it->second.bytes;
+            SDL_DestroyTexture(it->second.texture);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (bytes <= budget) return;
+    std::vector<std::pair<uint64_t, std::string>> byAge;
+    for (auto& [key, c] : cache) byAge.emplace_back(c.lastFrame, key);
+    std::sort(byAge.begin(), byAge.end());
+    for (auto& [age, key] : byAge) {
+        if (bytes <= budget / 2) break;
+        auto it = cache.find(key);
+        bytes -= it->second.bytes;
+        SDL_DestroyTexture(it->second.texture);
+        cache.erase(it);
+    }
+}
+
+engine::AffineTransform SdlRenderer::toPixels(const engine::AffineTransform& toWorld) const {
+    return worldToPixels_ * toWorld;
+}
+
+SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
+    if (auto it = pictures_.find(path); it != pictures_.end()) return &it->second;
+    if (std::find(missing_.begin(), missing_.end(), path) != missing_.end()) return nullptr;
+    SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
+    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    SDL_Texture* texture = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
+    if (!texture) {
+        engine::log("picture: cannot load '%s': %s", path.c_str(), SDL_GetError());
+        if (argb) SDL_FreeSurface(argb);
+        missing_.push_back(path);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    Picture pic{texture, nullptr, argb->w, argb->h};
+    if (scaledCache_) pic.surface = argb;
+    else SDL_FreeSurface(argb);
+    return &pictures_.emplace(path, pic).first->second;
+}
+
+std::string SdlRenderer::resolveFont(const std::string& name) {
+    if (auto it = fontPaths_.find(name); it != fontPaths_.end()) return it->second;
+    std::string path;
+    if (name.find('/') != std::string::npos) {
+        if (FILE* f = std::fopen(name.c_str(), "rb")) {
+            std::fclose(f);
+            path = name;
+        }
+    }
+    if (path.empty()) path = engine::fullPathForFilename(name);
+    if (path.empty()) path = name;  // the font cache reports it once
+    fontPaths_.emplace(name, path);
+    return path;
+}
+
+void SdlRenderer::drawTextured(SDL_Texture* texture, const Quad& q, float u0, float v0, float u1, float v1,
+                               SDL_Color color) {
+    const SDL_Vertex v[5] = {
+        {q.corner[0], color, {u0, v1}},
+        {q.corner[1], color, {u1, v1}},
+        {q.corner[2], color, {u1, v0}},
+        {q.corner[3], color, {u0, v0}},
+        {{(q.corner[0].x + q.corner[2].x) * 0.5f, (q.corner[0].y + q.corner[2].y) * 0.5f},
+         color,
+         {(u0 + u1) * 0.5f, (v0 + v1) * 0.5f}},
+    };
+    // SDL's software renderer turns two triangles that make an upright
+    // rectangle into a plain copy, and then loses a quarter turn (the picture
+    // comes out mirrored). Four triangles around the centre are never taken
+    // for a rectangle.
+    const bool quarterTurn = software_ && near(q.corner[0].x, q.corner[1].x) && near(q.corner[0].y, q.corner[3].y);
+    if (quarterTurn) {
+        static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+        SDL_RenderGeometry(renderer_, texture, v, 5, kFan, 12);
+        return;
+    }
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+}
+
+bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rect src, const Quad& q, bool flipX,
+                                  bool flipY, SDL_Color color) {
+    const SDL_FPoint bl = q.corner[0], br = q.corner[1], tl = q.corner[3];
+    if (!near(bl.y, br.y) || !near(bl.x, tl.x)) return false;
+    flipX ^= br.x < bl.x;
+    flipY ^= tl.y > bl.y;  // the node's top lies below its bottom on screen
+    SDL_Rect dst;
+    dst.x = static_cast<int>(std::lround(std::min(bl.x, br.x)));
+    dst.y = static_cast<int>(std::lround(std::min(bl.y, tl.y)));
+    dst.w = static_cast<int>(std::lround(std::max(bl.x, br.x))) - dst.x;
+    dst.h = static_cast<int>(std::lround(std::max(bl.y, tl.y))) - dst.y;
+    if (dst.w <= 0 || dst.h <= 0) return true;
+
+    SDL_Texture* texture = pic.texture;
+    const SDL_Rect* from = &src;
+    if (dst.w != src.w || dst.h != src.h || flipX || flipY) {
+        char sizes[96];
+        std::snprintf(sizes, sizeof sizes, "|%d,%d,%d,%d|%dx%d|%d%d", src.x, src.y, src.w, src.h, dst.w, dst.h,
+                      flipX ? 1 : 0, flipY ? 1 : 0);
+        const std::string key = path + sizes;
+        auto it = scaled_.find(key);
+        if (it == scaled_.end()) {
+            if (!pic.surface) return false;
+            const std::string base = path + "|" + std::to_string(src.x) + "," + std::to_string(src.y);
+            auto& last = lastScaled_[base];
+            if (last != 0 && last + kScaleAnimationFrames > frame_ + 1) return false;
+            last = frame_ + 1;
+            SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!out) return false;
+            if (SDL_SoftStretchLinear(pic.surface, &src, out, nullptr) != 0) {
+                SDL_FreeSurface(out);
+                return false;
+            }
+            out = flipped(out, flipX, flipY);
+            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
+            SDL_FreeSurface(out);
+            if (!t) return false;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            Cached c;
+            c.texture = t;
+            c.width = dst.w;
+            c.height = dst.h;
+            c.bytes = static_cast<size_t>(dst.w) * dst.h * 4;
+            scaledBytes_ += c.bytes;
+            it = scaled_.emplace(key, c).first;
+        }
+        it->second.lastFrame = frame_;
+        texture = it->second.texture;
+        from = nullptr;
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopy(renderer_, texture, from, &dst);
+    return true;
+}
+
+void SdlRenderer::drawImage(const std::string& path, engine::Rect source, engine::Rect dest,
+                            const engine::AffineTransform& toWorld, uint8_t opacity, engine::Color3B tint,
+                            bool flipX, bool flipY) {
+    if (opacity == 0 || source.size.width <= 0 || source.size.height <= 0) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    Picture* pic = picture(path);
+    if (!pic) return;
+    const engine::AffineTransform m = toPixels(toWorld);
+    Quad q;
+    const engine::Vec2 corners[4] = {{dest.minX(), dest.minY()},
+                                     {dest.maxX(), dest.minY()},
+                                     {dest.maxX(), dest.maxY()},
+                                     {dest.minX(), dest.maxY()}};
+    for (int i = 0; i < 4; ++i) {
+        const engine::Vec2 p = m.apply(corners[i]);
+        q.corner[i] = {p.x, p.y};
+    }
+    const SDL_Color color{tint.r, tint.g, tint.b, opacity};
+    if (scaledCache_) {
+        // The source rectangle in the picture's rows, top row first.
+        SDL_Rect src;
+        src.x = static_cast<int>(std::lround(source.minX()));
+        src.w = static_cast<int>(std::lround(source.maxX())) - src.x;
+        src.y = pic->height - static_cast<int>(std::lround(source.maxY()));
+        src.h = pic->height - static_cast<int>(std::lround(source.minY())) - src.y;
+        SDL_Rect whole{0, 0, pic->width, pic->height};
+        if (SDL_IntersectRect(&src, &whole, &src) == SDL_FALSE) return;
+        if (drawAxisAligned(path, *pic, src, q, flipX, flipY, color)) return;
+    }
+    const float w = static_cast<float>(pic->width), h = static_cast<float>(pic->height);
+    float u0 = source.minX() / w, u1 = source.maxX() / w;
+    float v0 = (h - source.maxY()) / h, v1 = (h - source.minY()) / h;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    drawTextured(pic->texture, q, u0, v0, u1, v1, color);
+}
+
+void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& style, engine::Size size,
+                           const engine::AffineTransform& toWorld, uint8_t opacity) {
+    if (text.empty() || opacity == 0 || size.width <= 0 || size.height <= 0) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    const engine::AffineTransform m = toPixels(toWorld);
+    // Set the text at the size it appears on screen, so that it stays sharp
+    // when a label is scaled up.
+    const float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    const int pixelSize = static_cast<int>(std::lround(style.fontSize * scale));
+    if (pixelSize < 1) return;
+    const int boxW = std::max(1, static_cast<int>(std::lround(size.width * scale)));
+    const int boxH = std::max(1, static_cast<int>(std::lround(size.height * scale)));
+    const std::string fontPath = resolveFont(style.fontFile);
+
+    char params[160];
+    std::snprintf(params, sizeof params, "|%d|%dx%d|%d|%02x%02x%02x|%d:%02x%02x%02x%02x:%g,%g:%d|%d%d|%g", pixelSize,
+                  boxW, boxH, style.dimensions.width > 0 ? 1 : 0, style.color.r, style.color.g, style.color.b,
+                  style.shadow ? 1 : 0, style.shadowColor.r, style.shadowColor.g, style.shadowColor.b,
+                  style.shadowColor.a, style.shadowOffset.x, style.shadowOffset.y, style.shadowBlur,
+                  static_cast<int>(style.hAlign), static_cast<int>(style.vAlign), style.shadow ? scale : 0.0f);
+    const std::string key = fontPath + "|" + text + params;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TTF_Font* font = fonts_.get(fontPath, pixelSize);
+        if (!font) return;
+        TextPicture pic = rasterizeText(font, text, style, boxW, boxH, scale);
+        if (!pic.surface) return;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, pic.surface);
+        Cached c;
+        c.width = pic.surface->w;
+        c.height = pic.surface->h;
+        SDL_FreeSurface(pic.surface);
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        c.texture = t;
+        c.bytes = static_cast<size_t>(c.width) * c.height * 4;
+        c.left = pic.left;
+        c.top = pic.top;
+        c.right = pic.right;
+        c.bottom = pic.bottom;
+        textBytes_ += c.bytes;
+        it = texts_.emplace(key, c).first;
+    }
+    Cached& c = it->second;
+    c.lastFrame = frame_;
+
+    // The box (0,0)-(size) holds boxW x boxH texture pixels; the margins extend it.
+    const float kx = boxW / size.width, ky = boxH / size.height;
+    const engine::Vec2 corners[4] = {{-c.left / kx, -c.bottom / ky},
+                                     {size.width + c.right / kx, -c.bottom / ky},
+                                     {size.width + c.right / kx, size.height + c.top / ky},
+                                     {-c.left / kx, size.height + c.top / ky}};
+    Quad q;
+    for (int i = 0; i < 4; ++i) {
+        const engine::Vec2 p = m.apply(corners[i]);
+        q.corner[i] = {p.x, p.y};
+    }
+    const SDL_Color color{255, 255, 255, opacity};
+    if (scaledCache_ && near(q.corner[0].y, q.corner[1].y) && near(q.corner[0].x, q.corner[3].x) &&
+        q.corner[1].x > q.corner[0].x && q.corner[3].y < q.corner[0].y) {
+        SDL_Rect dst{static_cast<int>(std::lround(q.corner[0].x)), static_cast<int>(std::lround(q.corner[3].y)),
+                     c.width, c.height};
+        SDL_SetTextureAlphaMod(c.texture, opacity);
+        SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
+        return;
+    }
+    drawTextured(c.texture, q, 0.0f, 0.0f, 1.0f, 1.0f, color);
+}
+
+void SdlRenderer::fillRect(engine::Rect rect, const engine::AffineTransform& toWorld, engine::Color4B color) {
+    if (color.a == 0 || rect.size.width <= 0 || rect.size.height <= 0) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    const engine::AffineTransform m = toPixels(toWorld);
+    const engine::Vec2 corners[4] = {{rect.minX(), rect.minY()},
+                                     {rect.maxX(), rect.minY()},
+                                     {rect.maxX(), rect.maxY()},
+                                     {rect.minX(), rect.maxY()}};
+    Quad q;
+    for (int i = 0; i < 4; ++i) {
+        const engine::Vec2 p = m.apply(corners[i]);
+        q.corner[i] = {p.x, p.y};
+    }
+    const SDL_FPoint bl = q.corner[0], br = q.corner[1], tl = q.corner[3];
+    if (software_ && near(bl.y, br.y) && near(bl.x, tl.x)) {
+        SDL_Rect r;
+        r.x = static_cast<int>(std::lround(std::min(bl.x, br.x)));
+        r.y = static_cast<int>(std::lround(std::min(bl.y, tl.y)));
+        r.w = static_cast<int>(std::lround(std::max(bl.x, br.x))) - r.x;
+        r.h = static_cast<int>(std::lround(std::max(bl.y, tl.y))) - r.y;
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
+    const SDL_Color c{color.r, color.g, color.b, color.a};
+    const SDL_Vertex v[4] = {{q.corner[0], c, {0, 0}},
+                             {q.corner[1], c, {0, 0}},
+                             {q.corner[2], c, {0, 0}},
+                             {q.corner[3], c, {0, 0}}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
+}
+
+void SdlRenderer::pushClip(engine::Rect worldRect) {
+    const engine::Vec2 a = worldToPixels_.apply({worldRect.minX(), worldRect.maxY()});
+    const engine::Vec2 b = worldToPixels_.apply({worldRect.maxX(), worldRect.minY()});
+    SDL_Rect r;
+    r.x = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    r.y = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    r.w = std::max(0, static_cast<int>(std::lround(std::max(a.x, b.x))) - r.x);
+    r.h = std::max(0, static_cast<int>(std::lround(std::max(a.y, b.y))) - r.y);
+    if (!clips_.empty()) {
+        SDL_Rect both{};
+        if (SDL_IntersectRect(&clips_.back(), &r, &both) == SDL_FALSE) both = SDL_Rect{0, 0, 0, 0};
+        r = both;
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    // An empty clip is handled by skipping the draws: SDL takes an empty
+    // rectangle to mean no clipping on some renderers.
+    if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) SDL_RenderSetClipRect(renderer_, nullptr);
+    else SDL_RenderSetClipRect(renderer_, &clips_.back());
+}
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#pragma once
+// engine::Renderer on any SDL_Renderer: the window's hardware renderer, or a
+// software renderer drawing into a surface (screenshots, headless runs).
+//
+// World space (0..visible size in design units, y up) maps onto the
+// renderer's output (0..target pixels, y down). Pictures are drawn as two
+// textured triangles, so any nested affine transform (scale, rotation, skew,
+// flips) is exact. Pictures and set texts are cached as textures.
+//
+// Software renderers scale slowly and without filtering, so on them an
+// axis-aligned picture drawn at another size than its own is scaled once
+// (bilinear) into a cached texture and then copied pixel for pixel.
+//
+// Needs TTF_Init for as long as it lives (texts). Main thread only.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Renderer.h"
+#include "platform/sdl/TextRaster.h"
+
+namespace platform {
+
+class SdlRenderer : public engine::Renderer {
+public:
+    // `renderer` is not owned and must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Starts a frame: clears the target to black, drops any clip, and maps
+    // world (0,0)-(visibleSize) onto target pixels (0,0)-(targetPixels) of the
+    // renderer's (logical) output.
+    void beginFrame(engine::Size visibleSize, engine::Size targetPixels);
+    // Ends a frame (does not present): drops cached textures unused for a while.
+    void endFrame();
+
+    void drawImage(const std::string& path, engine::Rect source, engine::Rect dest,
+                   const engine::AffineTransform& toWorld, uint8_t opacity, engine::Color3B tint, bool flipX,
+                   bool flipY) override;
+    void drawText(const std::string& text, const engine::TextStyle& style, engine::Size size,
+                  const engine::AffineTransform& toWorld, uint8_t opacity) override;
+    void fillRect(engine::Rect rect, const engine::AffineTransform& toWorld, engine::Color4B color) override;
+    void pushClip(engine::Rect worldRect) override;
+    void popClip() override;
+
+    // Whether the scaled-picture cache is in use (true on software renderers).
+    bool usesScaledCache() const { return scaledCache_; }
+    void setUsesScaledCache(bool on) { scaledCache_ = on; }
+    // Counts of cached textures, for tests and benchmarks.
+    size_t pictureCount() const { return pictures_.size(); }
+    size_t textCount() const { return texts_.size(); }
+    size_t scaledCount() const { return scaled_.size(); }
+    // Drops every cached texture and font.
+    void clearCaches();
+
+private:
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;  // kept on software renderers, for scaling
+        int width = 0, height = 0;
+    };
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;
+        // Text only: where the text box sits in the texture.
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    struct Quad {
+        SDL_FPoint corner[4];  // bottom-left, bottom-right, top-right, top-left of the node's rectangle
+    };
+
+    Picture* picture(const std::string& path);
+    std::string resolveFont(const std::string& name);
+    engine::AffineTransform toPixels(const engine::AffineTransform& toWorld) const;
+    // Draws the texture's part (u0,v0)-(u1,v1) (v down) over the quad.
+    void drawTextured(SDL_Texture* texture, const Quad& quad, float u0, float v0, float u1, float v1,
+                      SDL_Color color);
+    // Software path for axis-aligned pictures; false when the quad is not axis-aligned.
+    bool drawAxisAligned(const std::string& path, Picture& pic, SDL_Rect src, const Quad& quad, bool flipX,
+                         bool flipY, SDL_Color color);
+    void applyClip();
+    void evict(std::unordered_map<std::string, Cached>& cache, size_t& bytes, size_t budget);
+
+    SDL_Renderer* renderer_;
+    bool software_ = false;     // the renderer rasterises on the CPU
+    bool scaledCache_ = false;  // axis-aligned pictures go through the scaled-copy cache
+    engine::AffineTransform worldToPixels_;
+    float pixelsPerUnit_ = 1.0f;
+    uint64_t frame_ = 0;
+    std::unordered_map<std::string, Picture> pictures_;
+    std::vector<std::string> missing_;
+    std::unordered_map<std::string, Cached> texts_;
+    std::unordered_map<std::string, Cached> scaled_;
+    std::unordered_map<std::string, uint64_t> lastScaled_;  // picture part -> frame + 1 of its last new copy
+    size_t textBytes_ = 0;
+    size_t scaledBytes_ = 0;
+    std::unordered_map<std::string, std::string> fontPaths_;
+    FontCache fonts_;
+    std::vector<SDL_Rect> clips_;
+};
+
+}  // namespace platform

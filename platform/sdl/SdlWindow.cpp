@@ -1,0 +1,278 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Director.h"
+#include "engine/Services.h"
+#include "platform/common/PngInfo.h"
+#include "platform/common/TextMetrics.h"
+
+namespace platform {
+namespace {
+
+constexpr float kDesignWidth = 640.0f;
+constexpr float kDesignHeight = 1136.0f;
+// The window takes at most this share of the display's usable area.
+constexpr float kDisplayShare = 0.92f;
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
+    // One input path: no mouse events made from touches, no touches made from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        error = "no display to open a window on (DISPLAY is not set)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // SDL falls back to its invisible drivers when no display answers; a
+    // window nobody can see is not what the player asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !(forced && driver == forced)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display to open a window on";
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) engine::log("audio: %s", SDL_GetError());
+    w->audio_ = std::make_unique<SdlAudio>();
+    w->ttf_ = TTF_Init() == 0;
+
+    // The drawing surface: 8 bits a colour channel and alpha, 24-bit depth, 8-bit stencil.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    const float aspect = config.screen ? config.screen->width / config.screen->height : kDesignWidth / kDesignHeight;
+    float baseH = kDesignHeight, baseW = kDesignHeight * aspect;
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const float fit = std::min({1.0f, kDisplayShare * usable.h / baseH, kDisplayShare * usable.w / baseW});
+    const int winW = std::max(1, static_cast<int>(std::lround(baseW * fit)));
+    const int winH = std::max(1, static_cast<int>(std::lround(baseH * fit)));
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->renderer_) {
+        engine::log("window: no hardware renderer (%s); drawing in software", SDL_GetError());
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!w->renderer_) {
+        error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    int outW = winW, outH = winH;
+    SDL_GetRendererOutputSize(w->renderer_, &outW, &outH);
+    w->frame_ = config.screen ? *config.screen : engine::Size(static_cast<float>(outW), static_cast<float>(outH));
+    SDL_RenderSetLogicalSize(w->renderer_, static_cast<int>(w->frame_.width), static_cast<int>(w->frame_.height));
+    w->sdl_ = std::make_unique<SdlRenderer>(w->renderer_);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    sdl_.reset();  // textures and fonts go before their renderer and TTF
+    metricsFonts_.clear();
+    audio_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ttf_) TTF_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+const char* SdlWindow::rendererName() const {
+    static SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "?";
+}
+
+void SdlWindow::setLifecycleHandlers(std::function<void()> enterBackground, std::function<void()> enterForeground) {
+    onBackground_ = std::move(enterBackground);
+    onForeground_ = std::move(enterForeground);
+}
+
+void SdlWindow::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    if (onBackground_) onBackground_();
+}
+
+void SdlWindow::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    if (onForeground_) onForeground_();
+}
+
+bool SdlWindow::pollEvents(engine::Director& director, bool deliverInput) {
+    input_.setViewport(frame_, director.getVisibleSize());
+    const InputSink sink = deliverInput ? directorInputSink(director) : InputSink{};
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            sdl_->clearCaches();  // the textures went with the device
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                input_.cancelAll(sink);
+                enterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                enterForeground();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                input_.cancelAll(sink);
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            input_.handle(e, sink);
+            break;
+        }
+    }
+    return open;
+}
+
+void SdlWindow::present(engine::Director& director) {
+    sdl_->beginFrame(director.getVisibleSize(), frame_);
+    director.drawFrame(*sdl_);
+    sdl_->endFrame();
+    std::vector<Capture> done;
+    done.swap(captures_);  // a callback asking for another capture gets the next frame
+    std::vector<bool> results;
+    for (const Capture& c : done) results.push_back(capture(c.path));
+    SDL_RenderPresent(renderer_);
+    for (size_t i = 0; i < done.size(); ++i)
+        if (done[i].done) done[i].done(results[i], done[i].path);
+}
+
+bool SdlWindow::capture(const std::string& path) {
+    // The drawn area of the window (letterbox excluded), at the window's pixels.
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int w = std::max(1, static_cast<int>(std::lround(viewport.w * sx)));
+    const int h = std::max(1, static_cast<int>(std::lround(viewport.h * sy)));
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        // Pixels read back from the screen carry no meaningful alpha.
+        SDL_LockSurface(shot);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
+        }
+        SDL_UnlockSurface(shot);
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (!ok) engine::log("capture: cannot write '%s': %s", path.c_str(), SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+void SdlWindow::pace() {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t frame = freq / 60;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (lastPace_ != 0 && now - lastPace_ < frame) {
+        const uint64_t waitMs = (frame - (now - lastPace_)) * 1000 / freq;
+        if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+        lastPace_ += frame;
+        // After a long stall, catch up with the clock rather than race.
+        if (SDL_GetPerformanceCounter() - lastPace_ > frame) lastPace_ = SDL_GetPerformanceCounter();
+    } else {
+        lastPace_ = now;
+    }
+}
+
+void SdlWindow::run(engine::Director& director, const std::function<void()>& afterFirstFrame) {
+    const double dt = engine::Director::kFrameInterval;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    double pending = dt;  // the first scene is set up by a step, so the first frame steps once
+    bool first = true;
+    while (!director.isEndRequested()) {
+        if (!pollEvents(director)) break;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        pending += std::min((now - last) / freq, 0.25);  // a stall does not fast-forward the game
+        last = now;
+        if (background_) {
+            pending = 0;
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        while (pending >= dt) {
+            director.step(static_cast<float>(dt));
+            pending -= dt;
+        }
+        present(director);
+        if (first) {
+            first = false;
+            if (afterFirstFrame) afterFirstFrame();
+        }
+        pace();
+    }
+}
+
+std::optional<engine::Size> SdlWindow::imageSize(const std::string& path) { return readPngSize(path); }
+
+engine::Size SdlWindow::measureText(const std::string& text, const engine::TextStyle& style) {
+    // Measured in design units: the font opened at the style's size.
+    TTF_Font* font = metricsFonts_.get(style.fontFile, static_cast<int>(std::lround(style.fontSize)));
+    return font ? measureTextLines(font, text, style) : engine::Size();
+}
+
+void SdlWindow::captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) {
+    captures_.push_back({path, std::move(done)});
+}
+
+void SdlWindow::messageBox(const std::string& title, const std::string& message) {
+    engine::log("message box: %s: %s", title.c_str(), message.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window_);
+}
+
+bool SdlWindow::openURL(const std::string& url) {
+    if (url.empty()) return false;
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+}  // namespace platform

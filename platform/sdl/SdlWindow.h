@@ -1,0 +1,111 @@
+#pragma once
+// The desktop backend: one SDL window with its renderer, SDL2_mixer audio,
+// mouse/touch/back-key input, screen capture, the native message box and
+// link opening.
+//
+// The window has the proportions of the device it stands for (the design's
+// 640 x 1136 unless a screen size is given), scaled to fit the display; it can
+// be resized and keeps the proportions by letterboxing. The renderer's logical
+// size is the frame size reported to the director, so with a screen of
+// 640 x 1136 one logical pixel is one design unit.
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/TextRaster.h"
+
+namespace engine {
+class Director;
+}
+
+namespace platform {
+
+struct WindowConfig {
+    std::string title = "Quillimar";
+    // The device's pixel size used for the screen metrics; unset: the window's own.
+    std::optional<engine::Size> screen;
+};
+
+class SdlWindow : public engine::Backend {
+public:
+    // Starts SDL (video, audio, fonts) and opens the window. Returns nullptr
+    // and a one-line reason in `error` when no window can be opened.
+    static std::unique_ptr<SdlWindow> open(const WindowConfig& config, std::string& error);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // The drawing surface's size in pixels at launch; give it to Director::setFrameSize.
+    engine::Size frameSize() const { return frame_; }
+    // Called when the window is minimised or the app goes to the background,
+    // and when it comes back; each transition is reported once.
+    void setLifecycleHandlers(std::function<void()> enterBackground, std::function<void()> enterForeground);
+    bool isInBackground() const { return background_; }
+    // Handles every pending event. Input reaches the director unless
+    // `deliverInput` is false (replays ignore the player's hands). Returns
+    // false once the window has been closed.
+    bool pollEvents(engine::Director& director, bool deliverInput = true);
+    // Draws the director's current frame, completes pending captures with
+    // this frame, and presents it.
+    void present(engine::Director& director);
+    // Sleeps until 1/60 s after the previous call, so a loop without vertical
+    // sync does not spin.
+    void pace();
+    // The main loop: events, fixed 1/60 s steps following real time, one
+    // drawing a loop. Returns when the window is closed or the director ends.
+    // `afterFirstFrame` runs once, right after the first frame is presented.
+    void run(engine::Director& director, const std::function<void()>& afterFirstFrame = {});
+
+    // Logs every touch and key delivered to the director.
+    void setInputLogging(bool on) { input_.setLogging(on); }
+    const char* rendererName() const;
+    SDL_Window* window() const { return window_; }
+    SdlAudio& audio() { return *audio_; }
+
+    // engine::Backend
+    std::optional<engine::Size> imageSize(const std::string& path) override;
+    engine::Size measureText(const std::string& text, const engine::TextStyle& style) override;
+    void playMusic(const std::string& path, bool loop) override { audio_->playMusic(path, loop); }
+    void stopMusic() override { audio_->stopMusic(); }
+    void setMusicVolume(float volume) override { audio_->setMusicVolume(volume); }
+    void playEffect(const std::string& path) override { audio_->playEffect(path); }
+    void setEffectsVolume(float volume) override { audio_->setEffectsVolume(volume); }
+    void captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) override;
+    void messageBox(const std::string& title, const std::string& message) override;
+    bool openURL(const std::string& url) override;
+
+private:
+    SdlWindow() = default;
+    bool capture(const std::string& path);
+    void enterBackground();
+    void enterForeground();
+
+    struct Capture {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> sdl_;
+    std::unique_ptr<SdlAudio> audio_;
+    FontCache metricsFonts_;
+    SdlInput input_;
+    engine::Size frame_;
+    std::vector<Capture> captures_;
+    std::function<void()> onBackground_, onForeground_;
+    bool background_ = false;
+    bool ttf_ = false;
+    uint64_t lastPace_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// The game as the program starts it: the save, the launch of the application
+// object and its background/foreground handlers.
+
+#include <string>
+
+namespace program {
+
+// Opens the player's save in `dataDir`.
+void openGameStore(const std::string& dataDir);
+// The application's launch sequence (screen metrics from the director's frame
+// size, saved-state defaults, the first screen).
+void launchGame();
+void gameDidEnterBackground();
+void gameWillEnterForeground();
+
+}  // namespace program

@@ -1,0 +1,241 @@
+#include "program/Program.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Assets.h"
+#include "engine/Director.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Services.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "program/Dumps.h"
+#include "program/Game.h"
+#include "program/Script.h"
+
+namespace program {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Without a display: the headless backend, whose captures are drawn by the
+// SDL software renderer at the frame size, as the window would draw them.
+class HeadlessProgramBackend : public platform::HeadlessBackend {
+public:
+    void captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) override {
+        captures_.push_back({path, std::move(done)});
+    }
+    // Ends a frame: completes the captures asked for since the last one.
+    void finishFrame() {
+        if (captures_.empty()) return;
+        std::vector<Capture> captures;
+        captures.swap(captures_);
+        drawCurrentFrame();
+        for (Capture& c : captures) {
+            std::string error;
+            const bool ok = offscreen_ && offscreen_->savePng(c.path, &error);
+            if (!ok) engine::log("capture: cannot write '%s': %s", c.path.c_str(), error.c_str());
+            if (c.done) c.done(ok, c.path);
+        }
+    }
+    // Draws the current frame and writes it to `path`.
+    bool writeFrame(const std::string& path, std::string& error) {
+        drawCurrentFrame();
+        if (!offscreen_ || !offscreen_->ok()) {
+            error = "cannot draw offscreen: " + std::string(SDL_GetError());
+            return false;
+        }
+        if (offscreen_->savePng(path, &error)) return true;
+        error = "cannot write '" + path + "': " + error;
+        return false;
+    }
+    void drawCurrentFrame() {
+        engine::Director& d = engine::Director::getInstance();
+        const int w = static_cast<int>(d.getFrameSize().width), h = static_cast<int>(d.getFrameSize().height);
+        if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
+            offscreen_ = std::make_unique<platform::OffscreenRenderer>(w, h);
+        if (offscreen_->ok()) offscreen_->drawFrame(d);
+    }
+
+private:
+    struct Capture {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+    std::vector<Capture> captures_;
+    std::unique_ptr<platform::OffscreenRenderer> offscreen_;
+};
+
+class HeadlessScriptHost : public ScriptHost {
+public:
+    explicit HeadlessScriptHost(HeadlessProgramBackend& backend) : backend_(backend) {}
+    void frame() override {
+        engine::Director::getInstance().step();
+        backend_.finishFrame();
+    }
+    bool screenshot(const std::string& path, std::string& error) override { return backend_.writeFrame(path, error); }
+    void background() override { gameDidEnterBackground(); }
+    void foreground() override { gameWillEnterForeground(); }
+    bool stopped() const override { return engine::Director::getInstance().isEndRequested(); }
+
+private:
+    HeadlessProgramBackend& backend_;
+};
+
+// A replay in the window: real-time frames, the player's input ignored.
+class WindowScriptHost : public ScriptHost {
+public:
+    explicit WindowScriptHost(platform::SdlWindow& window) : window_(window) {}
+    void frame() override {
+        engine::Director& d = engine::Director::getInstance();
+        if (!window_.pollEvents(d, false)) closed_ = true;
+        d.step();
+        window_.present(d);
+        window_.pace();
+    }
+    bool screenshot(const std::string& path, std::string& error) override {
+        bool written = false;
+        window_.captureNextFrame(path, [&written](bool ok, const std::string&) { written = ok; });
+        window_.present(engine::Director::getInstance());
+        if (!written) error = "cannot write '" + path + "'";
+        return written;
+    }
+    void background() override { gameDidEnterBackground(); }
+    void foreground() override { gameWillEnterForeground(); }
+    bool stopped() const override { return closed_ || engine::Director::getInstance().isEndRequested(); }
+
+private:
+    platform::SdlWindow& window_;
+    bool closed_ = false;
+};
+
+bool readableFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in.good() && !fs::is_directory(path);
+}
+
+// The user's data folder, created if needed.
+std::string defaultDataDir() {
+    // SDL takes an empty XDG_DATA_HOME literally (a folder at the root);
+    // the XDG rule is to treat it as unset.
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && !*x) unsetenv("XDG_DATA_HOME");
+    char* p = SDL_GetPrefPath("", "Quillimar");
+    if (!p) return {};
+    std::string dir = p;
+    SDL_free(p);
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+}  // namespace
+
+int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.help) {
+        out << usageText();
+        return kExitOk;
+    }
+    if (o.version) {
+        out << "quillimar " << QUILLIMAR_VERSION << "\n";
+        return kExitOk;
+    }
+    auto fail = [&err](int status, const std::string& message) {
+        err << "quillimar: " << message << "\n";
+        return status;
+    };
+
+    if (o.headless) {
+        // The dummy drivers and the software renderer must be chosen before SDL starts.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+
+    // Files and folders named on the command line.
+    const std::string assetsDir = o.assetsDir.empty() ? std::string(QUILLIMAR_ASSETS_DIR) : o.assetsDir;
+    if (!fs::is_directory(assetsDir)) return fail(kExitUsage, "no assets folder '" + assetsDir + "'");
+    if (!o.levelFile.empty() && !readableFile(o.levelFile))
+        return fail(kExitUsage, "cannot read level file '" + o.levelFile + "'");
+    if (!o.script.empty() && !readableFile(o.script)) return fail(kExitUsage, "cannot read script '" + o.script + "'");
+    std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    if (dataDir.empty()) return fail(kExitFailure, "no folder for the save (" + std::string(SDL_GetError()) + ")");
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir)) return fail(kExitUsage, "cannot use data folder '" + dataDir + "': " + ec.message());
+    if (o.headless && o.script.empty() && !o.dumpStore && !o.firstFrameExit)
+        return fail(kExitUsage, "--headless needs --script FILE (or --dump-store, --first-frame-exit)");
+
+    engine::setWritablePath(dataDir);
+    app::installAssetSearchPaths(assetsDir);
+    if (!o.levelFile.empty()) engine::addResourceAlias("LevelInfo.plist", fs::absolute(o.levelFile).string());
+    openGameStore(dataDir);
+
+    if (o.dumpStore) {
+        out << dumpStore();
+        engine::KeyValueStore::getInstance().close();
+        return kExitOk;
+    }
+    if (o.seed) engine::seedRandom(*o.seed);
+    // Headless runs keep the wall clock on simulated time, so a replay sees
+    // the same dates however fast it runs.
+    if (o.now || o.headless) engine::setWallClockStart(o.now ? *o.now : static_cast<int64_t>(std::time(nullptr)), o.headless);
+
+    engine::Director& director = engine::Director::getInstance();
+    int status = kExitOk;
+    if (o.headless) {
+        HeadlessProgramBackend backend;
+        director.setBackend(&backend);
+        director.setFrameSize(engine::Size(static_cast<float>(o.screenWidth.value_or(640)),
+                                           static_cast<float>(o.screenHeight.value_or(1136))));
+        launchGame();
+        if (o.firstFrameExit) {
+            director.step();
+            backend.drawCurrentFrame();
+        } else {
+            HeadlessScriptHost host(backend);
+            std::string message;
+            if (!runScriptFile(o.script, host, message)) status = fail(kExitFailure, message);
+        }
+        engine::Director::reset();
+        director.setBackend(nullptr);
+    } else {
+        platform::WindowConfig config;
+        if (o.screenWidth)
+            config.screen = engine::Size(static_cast<float>(*o.screenWidth), static_cast<float>(*o.screenHeight));
+        std::string why;
+        std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::open(config, why);
+        if (!window) {
+            engine::KeyValueStore::getInstance().close();
+            return fail(kExitFailure, why + "; run with --headless, or under xvfb-run");
+        }
+        window->setInputLogging(o.logInput);
+        director.setBackend(window.get());
+        director.setFrameSize(window->frameSize());
+        window->setLifecycleHandlers(gameDidEnterBackground, gameWillEnterForeground);
+        launchGame();
+        if (!o.script.empty()) {
+            WindowScriptHost host(*window);
+            std::string message;
+            if (!runScriptFile(o.script, host, message)) status = fail(kExitFailure, message);
+        } else {
+            window->run(director, [&] {
+                if (o.firstFrameExit) director.end();
+            });
+        }
+        engine::Director::reset();
+        director.setBackend(nullptr);
+    }
+    engine::KeyValueStore::getInstance().close();
+    return status;
+}
+
+}  // namespace program

@@ -1,0 +1,452 @@
+// Offscreen drawing of small known scenes through the SDL renderer, compared
+// with the pixels they must produce. Each test runs twice: with the scaled
+// picture cache of software renderers and with plain textured triangles, so
+// both paths are held to the same picture.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/EngineFixture.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/ProgressBar.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "platform/sdl/OffscreenRenderer.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Vec2;
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+constexpr Color4B kBlack{0, 0, 0, 255};
+
+void writePng(const std::string& path, int w, int h, const std::function<Color4B(int x, int y)>& colour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            const Color4B c = colour(x, y);
+            row[x] = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+}
+
+::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 3) {
+    const int d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
+                            std::abs(actual.b - expected.b)});
+    if (d <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
+                                         << ") want (" << int(expected.r) << "," << int(expected.g) << ","
+                                         << int(expected.b) << ")";
+}
+
+class RendererPixelTest : public testsupport::EngineFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        resize(64, 64);
+        engine::addResourceSearchPath(writableDir());
+        // 20 x 20, its quarters red (top left), green (top right), blue
+        // (bottom left) and white (bottom right).
+        writePng(writableDir() + "quad.png", 20, 20, [](int x, int y) {
+            if (y < 10) return x < 10 ? kRed : kGreen;
+            return x < 10 ? kBlue : kWhite;
+        });
+        writePng(writableDir() + "white.png", 8, 8, [](int, int) { return kWhite; });
+        writePng(writableDir() + "red.png", 8, 8, [](int, int) { return kRed; });
+        writePng(writableDir() + "blue.png", 8, 8, [](int, int) { return kBlue; });
+    }
+    void TearDown() override {
+        off_.reset();
+        EngineFixture::TearDown();
+    }
+
+    // A target of w x h pixels showing a visible area of w x h design units.
+    void resize(int w, int h) {
+        director().setFrameSize(engine::Size(static_cast<float>(w), static_cast<float>(h)));
+        director().setDesignResolution(engine::Size(static_cast<float>(w), static_cast<float>(h)),
+                                       engine::FitPolicy::FixedWidth);
+        off_ = std::make_unique<platform::OffscreenRenderer>(w, h);
+        ASSERT_TRUE(off_->ok());
+        off_->renderer().setUsesScaledCache(GetParam());
+    }
+
+    engine::Layer* showLayer() {
+        auto scene = engine::Scene::create();
+        engine::Layer* layer = scene->addChild(engine::Layer::create());
+        show(scene);
+        return layer;
+    }
+    void draw() { off_->drawFrame(director()); }
+    // The pixel holding the world point (x, y).
+    Color4B at(float x, float y) const {
+        return off_->pixel(static_cast<int>(std::floor(x)), off_->height() - 1 - static_cast<int>(std::floor(y)));
+    }
+    // The bounding box of pixels brighter than `threshold` in any channel (world units; empty if none).
+    engine::Rect ink(int threshold = 100) const {
+        return inkWhere([threshold](Color4B c) { return std::max({c.r, c.g, c.b}) > threshold; });
+    }
+    engine::Rect inkWhere(const std::function<bool(Color4B)>& pick) const {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        for (int y = 0; y < off_->height(); ++y)
+            for (int x = 0; x < off_->width(); ++x) {
+                if (!pick(off_->pixel(x, y))) continue;
+                const int wy = off_->height() - 1 - y;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, wy), y1 = std::max(y1, wy);
+            }
+        if (x1 < 0) return {};
+        return engine::Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+                             static_cast<float>(y1 - y0 + 1));
+    }
+    int countWhere(const std::function<bool(Color4B)>& pick) const {
+        int n = 0;
+        for (int y = 0; y < off_->height(); ++y)
+            for (int x = 0; x < off_->width(); ++x) n += pick(off_->pixel(x, y)) ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<platform::OffscreenRenderer> off_;
+};
+
+struct QuadCase {
+    const char* name;
+    Vec2 anchor, position;
+    float scaleX, scaleY, rotation;
+    bool flipX, flipY;
+    // Where the picture must land (a square) and the colours of its quarters.
+    float x0, y0, size;
+    Color4B topLeft, topRight, bottomLeft, bottomRight;
+};
+
+TEST_P(RendererPixelTest, PicturesFollowAnchorScaleRotationAndFlips) {
+    const QuadCase cases[] = {
+        {"centred", {0.5f, 0.5f}, {32, 32}, 1, 1, 0, false, false, 22, 22, 20, kRed, kGreen, kBlue, kWhite},
+        {"anchor bottom left", {0, 0}, {10, 10}, 1, 1, 0, false, false, 10, 10, 20, kRed, kGreen, kBlue, kWhite},
+        {"anchor top right", {1, 1}, {50, 50}, 1, 1, 0, false, false, 30, 30, 20, kRed, kGreen, kBlue, kWhite},
+        {"scaled up", {0.5f, 0.5f}, {32, 32}, 2, 2, 0, false, false, 12, 12, 40, kRed, kGreen, kBlue, kWhite},
+        {"scaled down", {0.5f, 0.5f}, {32, 32}, 0.5f, 0.5f, 0, false, false, 27, 27, 10, kRed, kGreen, kBlue, kWhite},
+        {"flipped x", {0.5f, 0.5f}, {32, 32}, 1, 1, 0, true, false, 22, 22, 20, kGreen, kRed, kWhite, kBlue},
+        {"flipped y", {0.5f, 0.5f}, {32, 32}, 1, 1, 0, false, true, 22, 22, 20, kBlue, kWhite, kRed, kGreen},
+        {"mirrored by scale", {0.5f, 0.5f}, {32, 32}, -1, 1, 0, false, false, 22, 22, 20, kGreen, kRed, kWhite, kBlue},
+        {"rotated 90 clockwise", {0.5f, 0.5f}, {32, 32}, 1, 1, 90, false, false, 22, 22, 20, kBlue, kRed, kWhite,
+         kGreen},
+        {"rotated 180", {0.5f, 0.5f}, {32, 32}, 1, 1, 180, false, false, 22, 22, 20, kWhite, kBlue, kGreen, kRed},
+        {"scaled and flipped", {0, 0}, {4, 4}, 2, 2, 0, true, false, 4, 4, 40, kGreen, kRed, kWhite, kBlue},
+    };
+    for (const QuadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Layer* layer = showLayer();
+        auto sprite = engine::Sprite::create("quad.png");
+        sprite->setAnchorPoint(c.anchor);
+        sprite->setPosition(c.position);
+        sprite->setScale(c.scaleX, c.scaleY);
+        sprite->setRotation(c.rotation);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        layer->addChild(sprite);
+        draw();
+        const float q = c.size / 4;
+        EXPECT_TRUE(near(at(c.x0 + q, c.y0 + 3 * q), c.topLeft));
+        EXPECT_TRUE(near(at(c.x0 + 3 * q, c.y0 + 3 * q), c.topRight));
+        EXPECT_TRUE(near(at(c.x0 + q, c.y0 + q), c.bottomLeft));
+        EXPECT_TRUE(near(at(c.x0 + 3 * q, c.y0 + q), c.bottomRight));
+        // Nothing beyond the square's edges.
+        const engine::Rect box = ink(20);
+        EXPECT_NEAR(box.minX(), c.x0, 1.0f);
+        EXPECT_NEAR(box.minY(), c.y0, 1.0f);
+        EXPECT_NEAR(box.maxX(), c.x0 + c.size, 1.0f);
+        EXPECT_NEAR(box.maxY(), c.y0 + c.size, 1.0f);
+    }
+}
+
+TEST_P(RendererPixelTest, RotationByAnyAngleIsExact) {
+    engine::Layer* layer = showLayer();
+    auto sprite = engine::Sprite::create("white.png");  // 8 x 8
+    sprite->setScale(2.5f);                             // 20 x 20 on screen
+    sprite->setPosition(32, 32);
+    sprite->setRotation(45);
+    layer->addChild(sprite);
+    draw();
+    // A diamond reaching 14.1 units from the centre along the axes.
+    for (Vec2 p : {Vec2(32, 32), Vec2(32, 44), Vec2(32, 20), Vec2(20, 32), Vec2(44, 32), Vec2(37, 37)})
+        EXPECT_TRUE(near(at(p.x, p.y), kWhite)) << p.x << "," << p.y;
+    // The corners of the unrotated square are outside it.
+    for (Vec2 p : {Vec2(41, 41), Vec2(23, 41), Vec2(41, 23), Vec2(23, 23), Vec2(32, 48)})
+        EXPECT_TRUE(near(at(p.x, p.y), kBlack)) << p.x << "," << p.y;
+}
+
+TEST_P(RendererPixelTest, NestedTransformsCompose) {
+    engine::Layer* layer = showLayer();
+    auto parent = engine::Node::create();
+    parent->setPosition(32, 32);
+    parent->setRotation(90);
+    parent->setScale(2);
+    auto child = engine::Sprite::create("quad.png");
+    child->setAnchorPoint({0, 0});
+    child->setScale(0.5f);
+    parent->addChild(child);
+    layer->addChild(parent);
+    draw();
+    // The child fills (0,0)-(10,10) of its parent: on screen (32,12)-(52,32), turned a quarter clockwise.
+    EXPECT_TRUE(near(at(37, 27), kBlue));
+    EXPECT_TRUE(near(at(47, 27), kRed));
+    EXPECT_TRUE(near(at(37, 17), kWhite));
+    EXPECT_TRUE(near(at(47, 17), kGreen));
+    EXPECT_TRUE(near(at(30, 22), kBlack));
+    EXPECT_TRUE(near(at(42, 34), kBlack));
+}
+
+TEST_P(RendererPixelTest, OpacityAndTintBlendOverWhatIsBelow) {
+    struct Case {
+        const char* name;
+        Color4B below;  // the layer under the sprite
+        uint8_t opacity;
+        engine::Color3B tint;
+        Color4B expected;
+    } cases[] = {
+        {"opaque", kBlack, 255, engine::Color3B::white(), kWhite},
+        {"half over black", kBlack, 128, engine::Color3B::white(), {128, 128, 128, 255}},
+        {"tinted", kBlack, 255, {255, 0, 0}, kRed},
+        {"tinted half over red", kRed, 128, {0, 0, 255}, {127, 0, 128, 255}},
+        {"invisible", kGreen, 0, engine::Color3B::white(), kGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Layer* layer = showLayer();
+        layer->addChild(engine::ColorLayer::create(c.below));
+        auto sprite = engine::Sprite::create("white.png");
+        sprite->setPosition(32, 32);
+        sprite->setScale(3);
+        sprite->setOpacity(c.opacity);
+        sprite->setColor(c.tint);
+        layer->addChild(sprite);
+        draw();
+        EXPECT_TRUE(near(at(32, 32), c.expected));
+        EXPECT_TRUE(near(at(5, 5), c.below));
+    }
+}
+
+TEST_P(RendererPixelTest, ZOrderDecidesWhatIsOnTop) {
+    engine::Layer* layer = showLayer();
+    auto make = [&](const char* file, float x, int z) {
+        auto s = engine::Sprite::create(file);
+        s->setScale(3);
+        s->setPosition(x, 32);
+        return layer->addChild(s, z);
+    };
+    make("red.png", 20, 1);  // added first, drawn above the later z 0 sprite
+    make("blue.png", 26, 0);
+    engine::Sprite* a = make("red.png", 40, 0);
+    make("blue.png", 46, 0);  // equal z: the later one is on top
+    draw();
+    EXPECT_TRUE(near(at(24, 32), kRed));
+    EXPECT_TRUE(near(at(43, 32), kBlue));
+    a->setLocalZOrder(2);
+    draw();
+    EXPECT_TRUE(near(at(43, 32), kRed));
+}
+
+TEST_P(RendererPixelTest, ScrollViewClipsItsContentToTheView) {
+    engine::Layer* layer = showLayer();
+    auto view = engine::ScrollView::create({20, 20}, engine::ScrollView::Direction::Vertical);
+    view->setPosition(10, 10);
+    view->getContainer()->addChild(engine::ColorLayer::create(kGreen, 60, 60));
+    layer->addChild(view);
+    draw();
+    EXPECT_TRUE(near(at(11, 11), kGreen));
+    EXPECT_TRUE(near(at(28, 28), kGreen));
+    for (Vec2 p : {Vec2(8, 20), Vec2(32, 20), Vec2(20, 8), Vec2(20, 32), Vec2(50, 50)})
+        EXPECT_TRUE(near(at(p.x, p.y), kBlack)) << p.x << "," << p.y;
+}
+
+TEST_P(RendererPixelTest, NestedClipsIntersect) {
+    platform::SdlRenderer& r = off_->renderer();
+    const engine::AffineTransform id;
+    off_->beginFrame({64, 64});
+    r.pushClip({0, 0, 40, 40});
+    r.pushClip({20, 20, 40, 40});
+    r.fillRect({0, 0, 64, 64}, id, kRed);
+    r.pushClip({50, 50, 10, 10});  // outside the clip it is pushed into: nothing shows
+    r.fillRect({0, 0, 64, 64}, id, kGreen);
+    r.popClip();
+    r.popClip();
+    r.fillRect({0, 0, 10, 10}, id, kBlue);
+    r.popClip();
+    r.fillRect({60, 0, 4, 4}, id, kWhite);
+    off_->endFrame();
+    EXPECT_TRUE(near(at(30, 30), kRed));
+    EXPECT_TRUE(near(at(45, 45), kBlack));  // outside the outer clip
+    EXPECT_TRUE(near(at(15, 30), kBlack));  // outside the inner clip
+    EXPECT_TRUE(near(at(55, 55), kBlack));
+    EXPECT_TRUE(near(at(5, 5), kBlue));
+    EXPECT_TRUE(near(at(62, 2), kWhite));
+}
+
+TEST_P(RendererPixelTest, ProgressBarShowsThePartOfItsPicture) {
+    engine::Layer* layer = showLayer();
+    auto bar = engine::ProgressBar::create("quad.png");
+    bar->setPosition(32, 32);
+    bar->setScale(2);
+    bar->setPercentage(50);
+    layer->addChild(bar);
+    draw();
+    EXPECT_TRUE(near(at(17, 47), kRed));
+    EXPECT_TRUE(near(at(17, 17), kBlue));
+    EXPECT_TRUE(near(at(47, 47), kBlack));
+    EXPECT_TRUE(near(at(47, 17), kBlack));
+}
+
+TEST_P(RendererPixelTest, FadeGoesThroughBlack) {
+    auto first = engine::Scene::create();
+    first->addChild(engine::ColorLayer::create(kRed));
+    show(first);
+    auto second = engine::Scene::create();
+    second->addChild(engine::ColorLayer::create(kGreen));
+    director().replaceScene(second, 1.0f);
+    struct {
+        int frames;
+        Color4B expected;
+    } steps[] = {{15, {128, 0, 0, 255}}, {15, kBlack}, {15, {0, 128, 0, 255}}, {20, kGreen}};
+    for (const auto& s : steps) {
+        step(s.frames);
+        draw();
+        EXPECT_TRUE(near(at(32, 32), s.expected, 12)) << "after " << director().getTotalTime() << " s";
+    }
+}
+
+TEST_P(RendererPixelTest, LabelsDrawTheirTextInColourInsideTheirBox) {
+    resize(160, 80);
+    engine::Layer* layer = showLayer();
+    auto label = engine::Label::createWithTTF("HHHH", "Cubano-Regular.ttf", 24);
+    label->setTextColor({255, 0, 0});
+    label->setPosition(80, 40);
+    layer->addChild(label);
+    draw();
+    const engine::Rect box = label->getBoundingBox();
+    const engine::Rect drawn = ink(60);
+    ASSERT_GT(drawn.size.width, 0);
+    EXPECT_GE(drawn.minX(), box.minX() - 1);
+    EXPECT_LE(drawn.maxX(), box.maxX() + 1);
+    EXPECT_GE(drawn.minY(), box.minY() - 1);
+    EXPECT_LE(drawn.maxY(), box.maxY() + 1);
+    EXPECT_GT(drawn.size.width, box.size.width * 0.7f);  // the ink spans most of the natural width
+    // The strokes of an H are solid: the colour shows undiluted somewhere.
+    bool solid = false;
+    for (float x = drawn.minX(); x < drawn.maxX() && !solid; ++x)
+        solid = near(at(x, drawn.midY()), kRed, 8);
+    EXPECT_TRUE(solid);
+}
+
+TEST_P(RendererPixelTest, LabelShadowIsOffsetAndBlurred) {
+    resize(160, 80);
+    int softEdges[2] = {0, 0};
+    for (int blur : {0, 3}) {
+        SCOPED_TRACE(blur);
+        engine::Layer* layer = showLayer();
+        auto label = engine::Label::createWithTTF("HH", "Cubano-Regular.ttf", 30);
+        label->setTextColor({0, 0, 255});
+        label->enableShadow({255, 0, 0, 255}, {6, -6}, blur);
+        label->setPosition(80, 40);
+        layer->addChild(label);
+        draw();
+        const engine::Rect text = inkWhere([](Color4B c) { return c.b > 200; });
+        const engine::Rect shadow = inkWhere([](Color4B c) { return c.r > 100 && c.b < 60; });
+        ASSERT_GT(text.size.width, 0);
+        ASSERT_GT(shadow.size.width, 0);
+        // The shadow sits 6 units right and 6 down; the text is drawn over it.
+        EXPECT_NEAR(shadow.midX() - text.midX(), 6.0f, 1.5f);
+        EXPECT_NEAR(shadow.midY() - text.midY(), -6.0f, 1.5f);
+        softEdges[blur > 0] = countWhere([](Color4B c) { return c.r > 10 && c.r < 120 && c.b < 10; });
+    }
+    EXPECT_GT(softEdges[1], softEdges[0] * 2 + 20);  // a blurred shadow fades out over more pixels
+}
+
+TEST_P(RendererPixelTest, LabelAlignmentPlacesTextInItsBox) {
+    resize(160, 80);
+    struct Case {
+        engine::TextHAlign h;
+        engine::TextVAlign v;
+        bool right, top;
+    } cases[] = {{engine::TextHAlign::Left, engine::TextVAlign::Top, false, true},
+                 {engine::TextHAlign::Right, engine::TextVAlign::Bottom, true, false},
+                 {engine::TextHAlign::Right, engine::TextVAlign::Top, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.h) * 10 + static_cast<int>(c.v));
+        engine::Layer* layer = showLayer();
+        auto label = engine::Label::createWithTTF("Hi", "Cubano-Regular.ttf", 16, {150, 70}, c.h, c.v);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(5, 5);
+        layer->addChild(label);
+        draw();
+        const engine::Rect drawn = ink(60);
+        ASSERT_GT(drawn.size.width, 0);
+        EXPECT_EQ(drawn.midX() > 80, c.right);
+        EXPECT_EQ(drawn.midY() > 40, c.top);
+    }
+}
+
+TEST_P(RendererPixelTest, LabelsWrapAtTheirWidthAndStaySharpWhenScaled) {
+    resize(160, 80);
+    engine::Layer* layer = showLayer();
+    auto one = engine::Label::createWithTTF("HH HH", "Cubano-Regular.ttf", 12);
+    one->setPosition(40, 40);
+    layer->addChild(one);
+    draw();
+    const engine::Rect single = ink(60);
+
+    layer = showLayer();
+    auto wrapped = engine::Label::createWithTTF("HH HH", "Cubano-Regular.ttf", 12, {single.size.width * 0.75f, 60});
+    wrapped->setPosition(40, 40);
+    layer->addChild(wrapped);
+    draw();
+    const engine::Rect two = ink(60);
+    EXPECT_GT(two.size.height, single.size.height * 1.8f);  // two lines
+    EXPECT_LT(two.size.width, single.size.width * 0.75f);
+
+    layer = showLayer();
+    auto big = engine::Label::createWithTTF("HH HH", "Cubano-Regular.ttf", 12);
+    big->setPosition(80, 40);
+    big->setScale(3);
+    layer->addChild(big);
+    draw();
+    const engine::Rect scaled = ink(60);
+    EXPECT_NEAR(scaled.size.width, single.size.width * 3, single.size.width * 0.3f);
+    // Set at the size it shows, a stroke has a solid core rather than a blur of grey.
+    int solid = 0;
+    for (float x = scaled.minX(); x < scaled.maxX(); ++x) solid += near(at(x, scaled.midY()), kWhite, 10) ? 1 : 0;
+    EXPECT_GT(solid, 12);
+}
+
+TEST_P(RendererPixelTest, AMissingPictureDrawsNothingAndIsReportedOnce) {
+    platform::SdlRenderer& r = off_->renderer();
+    off_->beginFrame({64, 64});
+    for (int i = 0; i < 3; ++i)
+        r.drawImage(writableDir() + "nothing.png", {0, 0, 8, 8}, {0, 0, 8, 8}, {}, 255, engine::Color3B::white(),
+                    false, false);
+    off_->endFrame();
+    EXPECT_EQ(ink(0).size.width, 0);
+    EXPECT_EQ(std::count_if(logLines().begin(), logLines().end(),
+                            [](const std::string& l) { return l.find("nothing.png") != std::string::npos; }),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RendererPixelTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ScaledCache" : "Triangles";
+                         });
+
+}  // namespace

@@ -42,7 +42,8 @@ void BM_GenerateWholeFile(benchmark::State& state) {
             state.SkipWithError("level_generator failed");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["identical_to_committed"] = readFile(out) == readFile(kLevelFile) ? 1 : 0;
     std::remove(out.c_str());

@@ -2,10 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -48,13 +48,20 @@ std::string decodeBase64(const char* text) {
     for (const char* p = text; *p; ++p) {
         const char c = *p;
         int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '=') break;
-        else continue;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
+        else if (c == '=')
+            break;
+        else
+            continue;
         accumulator = (accumulator << 6) | static_cast<unsigned>(v);
         bits += 6;
         if (bits >= 8) {
@@ -66,7 +73,7 @@ std::string decodeBase64(const char* text) {
 }
 
 class Converter {
-public:
+  public:
     explicit Converter(const std::string& name) : name_(name) {}
 
     // Converts one value element; on a fault records the message and returns false.
@@ -128,7 +135,7 @@ public:
 
     const std::string& error() const { return error_; }
 
-private:
+  private:
     static constexpr int kMaxDepth = 256;
 
     bool convertDict(const pugi::xml_node& node, PlistValue& out, int depth) {
@@ -230,14 +237,15 @@ PlistResult parseBuffer(std::string& text, const std::string& nameForErrors) {
     pugi::xml_document doc;
     // Entities and character references are decoded; whitespace-only text
     // between elements is dropped, text inside <string> is kept as written.
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol,
-                                pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+        text.data(), text.size(), pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol,
+        pugi::encoding_utf8);
     if (!parsed) {
         const size_t offset = static_cast<size_t>(std::max<ptrdiff_t>(0, parsed.offset));
         if (parsed.status == pugi::status_no_document_element) {
             // Only a header (or nothing XML at all) before the end.
-            const bool header = text.find("<?xml") != std::string::npos || text.find("<plist") != std::string::npos;
+            const bool header =
+                text.find("<?xml") != std::string::npos || text.find("<plist") != std::string::npos;
             result.error = nameForErrors + (header ? ": truncated, the file ends before its content"
                                                    : ": not a property list (not XML)");
         } else if (text.find('>', offset) == std::string::npos) {

@@ -11,7 +11,7 @@ int lavel_int = 0;
 int sub_level_int = 0;
 int Sub_level_sub_int = 0;
 
-const char* const Sub_name_head[9] = {"",      "Learner",    "Moderator",  "Smart",  "Intelligent",
+const char* const Sub_name_head[9] = {"",          "Learner",    "Moderator",  "Smart", "Intelligent",
                                       "Brillient", "Proficient", "Specialist", "Genius"};
 
 namespace {

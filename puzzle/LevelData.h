@@ -65,15 +65,15 @@ struct PuzzleModel {
     static constexpr int kMaxWords = 10;      // word slots
     static constexpr int kMaxEntries = 200;   // listed + hidden words the words list holds
 
-    std::string letter_text;              // "Name" as read
-    char letters[kLetterBuffer] = {};     // its first 68 characters
-    int grid_side = 0;                    // N; 0 until a supported "Name" is read
-    int cell_count = 0;                   // N x N, set by the caller
-    std::vector<std::string> words;       // listed words in file order, index 0..W-1
+    std::string letter_text;                         // "Name" as read
+    char letters[kLetterBuffer] = {};                // its first 68 characters
+    int grid_side = 0;                               // N; 0 until a supported "Name" is read
+    int cell_count = 0;                              // N x N, set by the caller
+    std::vector<std::string> words;                  // listed words in file order, index 0..W-1
     char word_slots[kMaxWords][kLetterBuffer] = {};  // the same words, at most 67 characters each
-    int main_word_count = 0;              // W
+    int main_word_count = 0;                         // W
     std::vector<std::string> hidden_words;  // hidden words in file order, none equal to a listed word
-    int hide_word_count = 0;              // H
+    int hide_word_count = 0;                // H
 
     // Keeps "Name", copies up to 68 characters and sets N for lengths 1, 4, 9,
     // ..., 64. Any other length (including 81 and 100, which the letter buffer

@@ -59,7 +59,8 @@ const Words& words() {
         std::string word;
         int size;
         while (in >> word >> size) out.size.emplace(upper(word), size);
-        for (const char* name : {"/offensive-naughty-words-en.txt", "/offensive-cuss.txt", "/offensive-extra.txt"}) {
+        for (const char* name :
+             {"/offensive-naughty-words-en.txt", "/offensive-cuss.txt", "/offensive-extra.txt"}) {
             std::ifstream list(kDataDir + name);
             std::string line;
             while (std::getline(list, line)) {
@@ -85,7 +86,7 @@ const Words& words() {
 // A board: tile t (0..N*N-1, row by row from the top) is gone when its bit is
 // set in `removed`; the rest stand in their columns, fallen to the bottom.
 class Board {
-public:
+  public:
     Board(const std::string& letters, int n) : letters_(letters), n_(n) {}
 
     // Every set of tiles that spells `word` as a simple path on the board
@@ -121,9 +122,9 @@ public:
         return out;
     }
 
-private:
-    void extend(const std::string& word, size_t i, int c, int h, uint64_t used, int at[8][8], const int* height,
-                std::vector<uint64_t>& out) const {
+  private:
+    void extend(const std::string& word, size_t i, int c, int h, uint64_t used, int at[8][8],
+                const int* height, std::vector<uint64_t>& out) const {
         const int t = at[c][h];
         if (letters_[static_cast<size_t>(t)] != word[i] || (used >> t & 1)) return;
         used |= uint64_t{1} << t;
@@ -140,7 +141,8 @@ private:
 
     bool search(uint64_t removed, uint32_t found) {
         const size_t w = words_->size();
-        if (found == (1u << w) - 1) return removed == (n_ == 8 ? ~uint64_t{0} : (uint64_t{1} << (n_ * n_)) - 1);
+        if (found == (1u << w) - 1)
+            return removed == (n_ == 8 ? ~uint64_t{0} : (uint64_t{1} << (n_ * n_)) - 1);
         if (failed_.count({removed, found})) return false;
         std::vector<std::pair<size_t, std::vector<uint64_t>>> options;
         for (size_t i = 0; i < w; ++i) {
@@ -172,7 +174,7 @@ private:
 // The words of the broad list that can be traced on a full grid, by a trie
 // walk of its own.
 class Trie {
-public:
+  public:
     Trie() : nodes_(1) {}
     void add(const std::string& w) {
         size_t n = 0;
@@ -192,12 +194,13 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Node {
         int next[26] = {};
         std::string word;
     };
-    void walk(const std::string& letters, int n, int t, size_t node, uint64_t used, std::set<std::string>& out) const {
+    void walk(const std::string& letters, int n, int t, size_t node, uint64_t used,
+              std::set<std::string>& out) const {
         const int next = nodes_[node].next[letters[static_cast<size_t>(t)] - 'A'];
         if (!next) return;
         used |= uint64_t{1} << t;
@@ -228,7 +231,7 @@ const Trie& broadList() {
 // --- The checks -------------------------------------------------------------------
 
 class Report {
-public:
+  public:
     void fail(const std::string& where, const std::string& what) { failures_.push_back(where + ": " + what); }
     std::string text() const {
         std::string s;
@@ -238,7 +241,7 @@ public:
     }
     bool empty() const { return failures_.empty(); }
 
-private:
+  private:
     std::vector<std::string> failures_;
 };
 
@@ -270,8 +273,8 @@ Checked checkPuzzle(const engine::PlistValue& puzzle, const std::string& where, 
         return out;
     }
     const std::string mainName = puzzle["Main_name"].asString();
-    if (m.main_word_count < 1 || m.main_word_count > 10 || std::count(mainName.begin(), mainName.end(), '*') + 1 !=
-                                                                  m.main_word_count) {
+    if (m.main_word_count < 1 || m.main_word_count > 10 ||
+        std::count(mainName.begin(), mainName.end(), '*') + 1 != m.main_word_count) {
         report.fail(where, "\"Main_name\" must hold 1 to 10 words: \"" + mainName + "\"");
         return out;
     }
@@ -308,7 +311,9 @@ Checked checkPuzzle(const engine::PlistValue& puzzle, const std::string& where, 
     // commonest first, cut only at the words list's capacity.
     const std::string hideString = puzzle["Hide_String"].asString();
     if (!puzzle["Hide_String"].isString()) report.fail(where, "no \"Hide_String\"");
-    size_t raw = hideString.empty() ? 0 : static_cast<size_t>(std::count(hideString.begin(), hideString.end(), ',')) + 1;
+    size_t raw = hideString.empty()
+                     ? 0
+                     : static_cast<size_t>(std::count(hideString.begin(), hideString.end(), ',')) + 1;
     if (raw != m.hidden_words.size()) report.fail(where, "\"Hide_String\" has empty or listed entries");
     if (m.main_word_count + m.hide_word_count > 200) report.fail(where, "more than 200 words in its list");
     const std::set<std::string> traceable = broadList().traceable(name, n);
@@ -339,7 +344,7 @@ Checked checkPuzzle(const engine::PlistValue& puzzle, const std::string& where, 
 }
 
 class LevelFile : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         resetLevelData();
         setLevelInfoPath(std::string(QUILLIMAR_ASSETS_DIR) + "/LevelInfo.plist");
@@ -357,7 +362,8 @@ std::shared_ptr<const engine::PlistValue> LevelFile::root_;
 
 std::string puzzleName(int L, int S, int P) {
     return std::string(kPackages[L]) + " " + Sub_name_head[S] + " " + std::to_string(P) + " (Level_" +
-           std::to_string(L) + "/Sub_level_" + std::to_string(S) + "/sub_level_Sub_" + std::to_string(P) + ")";
+           std::to_string(L) + "/Sub_level_" + std::to_string(S) + "/sub_level_Sub_" + std::to_string(P) +
+           ")";
 }
 
 TEST_F(LevelFile, PackagesHoldSolvablePuzzlesOfRealWords) {
@@ -386,7 +392,7 @@ TEST_F(LevelFile, QuestPuzzlesHaveTheHiddenWordsTheQuestsCount) {
     struct Need {
         int L, S, P, minHidden;
     };
-    const Need needs[] = {{1, 1, 12, 7}, {1, 3, 6, 1},  {1, 7, 4, 3},  {2, 1, 20, 15}, {2, 3, 6, 1},
+    const Need needs[] = {{1, 1, 12, 7}, {1, 3, 6, 1},   {1, 7, 4, 3}, {2, 1, 20, 15}, {2, 3, 6, 1},
                           {2, 5, 2, 12}, {2, 7, 16, 15}, {3, 1, 7, 1}, {3, 4, 16, 1},  {3, 5, 17, 29}};
     for (const Need& need : needs) {
         PuzzleModel m;
@@ -434,13 +440,15 @@ TEST_F(LevelFile, DifficultyGrowsAndSizeTextsAreTrue) {
             int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
             bool ok = false;
             if (std::sscanf(text.c_str(), "%dx%d to %dx%d, %d-%d words", &a, &b, &c, &d, &e, &f) == 6) {
-                ok = a == nMin && b == nMin && c == nMax && d == nMax && e == wMin && f == wMax && nMin != nMax;
+                ok = a == nMin && b == nMin && c == nMax && d == nMax && e == wMin && f == wMax &&
+                     nMin != nMax;
             } else if (std::sscanf(text.c_str(), "%dx%d grid, %d-%d words", &a, &b, &e, &f) == 4) {
                 ok = a == nMin && b == nMin && nMin == nMax && e == wMin && f == wMax;
             } else if (std::sscanf(text.c_str(), "%dx%d grid, %d word", &a, &b, &e) == 3) {
                 ok = a == nMin && nMin == nMax && e == wMin && wMin == wMax;
             }
-            if (!ok || text.size() > 24) report.fail(where, "\"size\" text \"" + text + "\" is not true or too long");
+            if (!ok || text.size() > 24)
+                report.fail(where, "\"size\" text \"" + text + "\" is not true or too long");
         }
         if (L == 3) {
             EXPECT_EQ(previousMean, 8) << "Hard ends on 8 x 8 grids";
@@ -456,13 +464,26 @@ TEST_F(LevelFile, QuestsMatchTheirRules) {
         const char* what;  // a word the texts must use
     };
     const Quest quests[21] = {{},
-                              {1, 1, 1, 0, 0, "medal"},      {7, 2, 1, 1, 12, "hidden"},  {20, 2, 1, 0, 0, "medal"},
-                              {1, 1, 1, 3, 6, "hidden"},     {30, 2, 1, 0, 0, "30 s"},    {2, 1, 1, 7, 4, "hidden"},
-                              {400, 2, 1, 0, 0, "stars"},    {15, 3, 2, 1, 20, "hidden"}, {20, 3, 2, 0, 0, "medal"},
-                              {1, 1, 2, 3, 6, "hidden"},     {50, 4, 2, 0, 0, "medal"},   {11, 3, 2, 5, 2, "hidden"},
-                              {30, 2, 2, 0, 0, "40 s"},      {15, 3, 2, 7, 16, "hidden"}, {400, 4, 2, 0, 0, "stars"},
-                              {1, 4, 3, 1, 7, "hidden"},     {20, 4, 3, 0, 0, "medal"},   {1, 1, 3, 4, 16, "hidden"},
-                              {25, 3, 3, 5, 17, "hidden"},   {50, 5, 3, 0, 0, "medal"}};
+                              {1, 1, 1, 0, 0, "medal"},
+                              {7, 2, 1, 1, 12, "hidden"},
+                              {20, 2, 1, 0, 0, "medal"},
+                              {1, 1, 1, 3, 6, "hidden"},
+                              {30, 2, 1, 0, 0, "30 s"},
+                              {2, 1, 1, 7, 4, "hidden"},
+                              {400, 2, 1, 0, 0, "stars"},
+                              {15, 3, 2, 1, 20, "hidden"},
+                              {20, 3, 2, 0, 0, "medal"},
+                              {1, 1, 2, 3, 6, "hidden"},
+                              {50, 4, 2, 0, 0, "medal"},
+                              {11, 3, 2, 5, 2, "hidden"},
+                              {30, 2, 2, 0, 0, "40 s"},
+                              {15, 3, 2, 7, 16, "hidden"},
+                              {400, 4, 2, 0, 0, "stars"},
+                              {1, 4, 3, 1, 7, "hidden"},
+                              {20, 4, 3, 0, 0, "medal"},
+                              {1, 1, 3, 4, 16, "hidden"},
+                              {25, 3, 3, 5, 17, "hidden"},
+                              {50, 5, 3, 0, 0, "medal"}};
     // Quests that count only the first k hidden words of their puzzle.
     const std::map<int, int> firstK = {{4, 1}, {6, 3}, {10, 1}, {12, 12}, {16, 1}, {18, 1}, {19, 29}};
     EXPECT_EQ((*root_)["Quest"].asDict().size(), 20u);
@@ -489,8 +510,8 @@ TEST_F(LevelFile, QuestsMatchTheirRules) {
             EXPECT_NE(goal.find(std::to_string(rule.target)), std::string::npos) << all;
         }
         if (!rule.S) continue;
-        const std::string place = std::string(kPackages[rule.package]) + " " + Sub_name_head[rule.S] + " " +
-                                  std::to_string(rule.P);
+        const std::string place =
+            std::string(kPackages[rule.package]) + " " + Sub_name_head[rule.S] + " " + std::to_string(rule.P);
         EXPECT_NE(quest["String_3"].asString().find(place), std::string::npos) << all;
         auto k = firstK.find(q);
         if (k == firstK.end()) continue;
@@ -536,11 +557,13 @@ TEST_F(LevelFile, DailyHasEveryDayTheScreenCanAskFor) {
                 PuzzleModel m;
                 m.word_get_Plist(puzzle["Main_name"].asString());
                 for (const auto& w : m.words) {
-                    if (!theme->second.count(w)) report.fail(where, w + " is not a word of the theme " + title);
+                    if (!theme->second.count(w))
+                        report.fail(where, w + " is not a word of the theme " + title);
                 }
             }
             const std::string dayKey = dailyDayKey(118, M, D);
-            if ((*root_)["Daily"][dayKey].asDict().size() != 3) report.fail("Daily/" + dayKey, "needs 3 puzzles");
+            if ((*root_)["Daily"][dayKey].asDict().size() != 3)
+                report.fail("Daily/" + dayKey, "needs 3 puzzles");
         }
     }
     EXPECT_TRUE(report.empty()) << report.text();

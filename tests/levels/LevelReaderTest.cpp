@@ -16,9 +16,12 @@ namespace {
 
 const char* const kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
 
-std::string plist(const std::string& body) { return std::string(kHeader) + "<plist version=\"1.0\">" + body + "</plist>"; }
+std::string plist(const std::string& body) {
+    return std::string(kHeader) + "<plist version=\"1.0\">" + body + "</plist>";
+}
 
 // --- Reader ---------------------------------------------------------------------
 
@@ -55,10 +58,11 @@ TEST(PlistReader, ReadsEveryValueTypeWithAnyLayout) {
 }
 
 TEST(PlistReader, IndentedFileWithCommentsAndCrLf) {
-    const std::string text = std::string(kHeader) +
-                             "<plist version=\"1.0\">\r\n<!-- made by hand -->\r\n<dict>\r\n\t<key>Number</key>\r\n"
-                             "\t<string>400</string>\r\n\t<key>Nested</key>\r\n\t<dict>\r\n\t\t<key>k</key>\r\n"
-                             "\t\t<string>v</string>\r\n\t</dict>\r\n</dict>\r\n</plist>\r\n";
+    const std::string text =
+        std::string(kHeader) +
+        "<plist version=\"1.0\">\r\n<!-- made by hand -->\r\n<dict>\r\n\t<key>Number</key>\r\n"
+        "\t<string>400</string>\r\n\t<key>Nested</key>\r\n\t<dict>\r\n\t\t<key>k</key>\r\n"
+        "\t\t<string>v</string>\r\n\t</dict>\r\n</dict>\r\n</plist>\r\n";
     const engine::PlistResult r = engine::parsePlistText(text, "indented.plist");
     ASSERT_TRUE(r.root) << r.error;
     EXPECT_EQ((*r.root)["Number"].asInt(), 400);  // a number written as text, as the quests have it
@@ -115,7 +119,7 @@ TEST(PlistReader, DeepNestingIsRefusedNotOverflowed) {
 // --- The level data file --------------------------------------------------------
 
 class LevelDataTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         resetLevelData();
@@ -155,7 +159,8 @@ TEST_F(LevelDataTest, BadFilesStopWithOneLineAndLookupsStayEmpty) {
         {"missing", writableDir() + "absent.plist", "cannot open"},
         {"not a plist", writeFile("text.plist", "hello world"), "not a property list"},
         {"truncated", writeFile("cut.plist", good.substr(0, good.size() - 12)), "truncated"},
-        {"no Levels", writeFile("other.plist", plist("<dict><key>Quest</key><dict/></dict>")), "not level data"},
+        {"no Levels", writeFile("other.plist", plist("<dict><key>Quest</key><dict/></dict>")),
+         "not level data"},
         {"root not a dict", writeFile("array.plist", plist("<array/>")), "not level data"},
     };
     for (const Case& c : cases) {
@@ -201,9 +206,19 @@ TEST(PuzzleModel, GridSideFromNameLength) {
         size_t length;
         int side;
     };
-    const Case cases[] = {{4, 2}, {9, 3}, {16, 4}, {25, 5}, {36, 6}, {49, 7}, {64, 8}, {1, 1},
+    const Case cases[] = {{4, 2},
+                          {9, 3},
+                          {16, 4},
+                          {25, 5},
+                          {36, 6},
+                          {49, 7},
+                          {64, 8},
+                          {1, 1},
                           // Unsupported lengths leave N as it was (0 on a fresh model).
-                          {15, 0}, {0, 0}, {81, 0}, {100, 0}};
+                          {15, 0},
+                          {0, 0},
+                          {81, 0},
+                          {100, 0}};
     for (const Case& c : cases) {
         PuzzleModel m;
         m.string_TO_Char(std::string(c.length, 'A'));
@@ -214,7 +229,7 @@ TEST(PuzzleModel, GridSideFromNameLength) {
     m.string_TO_Char(std::string(64, 'B'));
     m.string_TO_Char(std::string(70, 'C'));  // not a square: N stays 8
     EXPECT_EQ(m.grid_side, 8);
-    EXPECT_EQ(m.letters[67], 'C');           // only 68 characters are kept
+    EXPECT_EQ(m.letters[67], 'C');  // only 68 characters are kept
 }
 
 TEST(PuzzleModel, LetterNumbersIgnoreCase) {

@@ -8,7 +8,7 @@ namespace levelgen {
 namespace {
 
 class Builder {
-public:
+  public:
     explicit Builder(int n) : n_(n), cols_(static_cast<size_t>(n)) {}
 
     bool insert(const std::string& word, Rng& rng, int& budget) {
@@ -29,7 +29,7 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Cell {
         int col, row;
     };
@@ -57,7 +57,8 @@ private:
         }
         // Lower columns first keeps the board level, so the last words still
         // find room; the jitter keeps the paths from looking the same.
-        std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+        std::stable_sort(cands.begin(), cands.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
         for (const Candidate& cand : cands) {
             if (--budget < 0) return false;
             insertAt(cand.col, cand.row, (*word_)[i]);
@@ -89,7 +90,8 @@ private:
 
     bool pathConnected() const {
         for (size_t k = 1; k < path_.size(); ++k) {
-            if (std::abs(path_[k].col - path_[k - 1].col) > 1 || std::abs(path_[k].row - path_[k - 1].row) > 1)
+            if (std::abs(path_[k].col - path_[k - 1].col) > 1 ||
+                std::abs(path_[k].row - path_[k - 1].row) > 1)
                 return false;
         }
         return true;

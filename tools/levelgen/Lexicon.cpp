@@ -96,7 +96,8 @@ bool Lexicon::load(const std::string& dataDir, std::string* error) {
             const std::string w = upper(word);
             const int id = find(w);
             if (id < 0 || !isListable(id)) continue;
-            if (std::find(theme.words.begin(), theme.words.end(), w) == theme.words.end()) theme.words.push_back(w);
+            if (std::find(theme.words.begin(), theme.words.end(), w) == theme.words.end())
+                theme.words.push_back(w);
         }
         themes_.push_back(std::move(theme));
     }
@@ -122,7 +123,7 @@ bool Lexicon::isComparative(const std::string& w) const {
     if (n > 4 && w.compare(n - 4, 4, "IEST") == 0 && known(w.substr(0, n - 4) + "Y")) return true;
     if (n > 3 && w.compare(n - 3, 3, "IER") == 0 && known(w.substr(0, n - 3) + "Y")) return true;
     if (n > 3 && w.compare(n - 3, 3, "EST") == 0) {
-        if (known(w.substr(0, n - 3))) return true;                                      // BRIEFEST
+        if (known(w.substr(0, n - 3))) return true;                                   // BRIEFEST
         if (n > 5 && w[n - 4] == w[n - 5] && known(w.substr(0, n - 4))) return true;  // FLATTEST
     }
     return false;

@@ -16,7 +16,7 @@ struct Theme {
 };
 
 class Lexicon {
-public:
+  public:
     // Reads words.txt, offensive-*.txt and themes.txt from `dataDir`. Returns
     // false with a one-line message naming the file and the fault.
     bool load(const std::string& dataDir, std::string* error);
@@ -43,7 +43,7 @@ public:
 
     const std::vector<Theme>& themes() const { return themes_; }
 
-private:
+  private:
     std::vector<std::string> words_;
     std::vector<int> sizes_;
     std::unordered_map<std::string, int> index_;

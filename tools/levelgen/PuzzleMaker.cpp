@@ -17,7 +17,9 @@ int wordBoxRowCapacity(int n) {
 int wordBoxRows(const std::vector<std::string>& words, int capacity) {
     int rows = 0;
     for (size_t i = 0; i < words.size(); ++rows)
-        i += (i + 1 < words.size() && words[i].size() + words[i + 1].size() <= static_cast<size_t>(capacity)) ? 2 : 1;
+        i += (i + 1 < words.size() && words[i].size() + words[i + 1].size() <= static_cast<size_t>(capacity))
+                 ? 2
+                 : 1;
     return rows;
 }
 
@@ -25,7 +27,8 @@ PuzzleMaker::PuzzleMaker(const Lexicon& lexicon) : lexicon_(lexicon), usage_(lex
     const auto& words = lexicon.words();
     for (int id = 0; id < static_cast<int>(words.size()); ++id) {
         const std::string& w = words[static_cast<size_t>(id)];
-        if (w.size() >= 3 && lexicon.sizeOf(id) <= kHiddenMaxSize && !lexicon.isOffensive(w)) hiddenTrie_.insert(w, id);
+        if (w.size() >= 3 && lexicon.sizeOf(id) <= kHiddenMaxSize && !lexicon.isOffensive(w))
+            hiddenTrie_.insert(w, id);
         if (!lexicon.isListable(id)) continue;
         if (byLength_.size() <= w.size()) byLength_.resize(w.size() + 1);
         byLength_[w.size()].push_back(id);
@@ -37,7 +40,8 @@ PuzzleMaker::PuzzleMaker(const Lexicon& lexicon) : lexicon_(lexicon), usage_(lex
 }
 
 std::vector<std::string> PuzzleMaker::hiddenWordsOf(const std::string& grid, int n,
-                                                    const std::vector<std::string>& listed, size_t limit) const {
+                                                    const std::vector<std::string>& listed,
+                                                    size_t limit) const {
     std::vector<int> found;
     hiddenTrie_.findAll(grid.c_str(), n, found);
     found.erase(std::remove_if(found.begin(), found.end(),
@@ -115,7 +119,8 @@ bool PuzzleMaker::chooseThemeWords(const PuzzleSpec& spec, Rng& rng, std::vector
     const int total = spec.n * spec.n;
     std::vector<std::string> pool;
     for (const auto& w : spec.theme->words) {
-        if (static_cast<int>(w.size()) >= spec.minLen && static_cast<int>(w.size()) <= spec.maxLen) pool.push_back(w);
+        if (static_cast<int>(w.size()) >= spec.minLen && static_cast<int>(w.size()) <= spec.maxLen)
+            pool.push_back(w);
     }
     // Less used words first, in a random order within the same use.
     rng.shuffle(pool);
@@ -152,7 +157,7 @@ bool PuzzleMaker::arrangeForDisplay(const PuzzleSpec& spec, Rng& rng, std::vecto
     // The fewest rows: pair the longest word with the shortest one it fits with.
     std::vector<std::string> sorted = words;
     std::stable_sort(sorted.begin(), sorted.end(),
-              [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
     std::vector<std::pair<std::string, std::string>> pairs;
     std::vector<std::string> singles;
     size_t i = 0, j = sorted.size();

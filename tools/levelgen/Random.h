@@ -11,7 +11,7 @@
 namespace levelgen {
 
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed) {}
 
     uint64_t next() {
@@ -30,10 +30,11 @@ public:
     // Fisher-Yates, with our own numbers.
     template <class T>
     void shuffle(std::vector<T>& v) {
-        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[static_cast<size_t>(below(static_cast<int>(i)))]);
+        for (size_t i = v.size(); i > 1; --i)
+            std::swap(v[i - 1], v[static_cast<size_t>(below(static_cast<int>(i)))]);
     }
 
-private:
+  private:
     uint64_t state_;
 };
 

@@ -46,7 +46,8 @@ void WordTrie::findAll(const char* letters, int n, std::vector<int>& out) const 
         for (int dr = -1; dr <= 1; ++dr) {
             for (int dc = -1; dc <= 1; ++dc) {
                 const int rr = r + dr, cc = c + dc;
-                if ((dr || dc) && rr >= 0 && rr < n && cc >= 0 && cc < n) neighbours_[cell][count++] = rr * n + cc;
+                if ((dr || dc) && rr >= 0 && rr < n && cc >= 0 && cc < n)
+                    neighbours_[cell][count++] = rr * n + cc;
             }
         }
         neighbours_[cell][count] = -1;

@@ -9,7 +9,7 @@
 namespace levelgen {
 
 class WordTrie {
-public:
+  public:
     WordTrie();
 
     // Adds an upper-case A-Z word under `id` (>= 0). Other characters are refused.
@@ -22,7 +22,7 @@ public:
 
     size_t nodeCount() const { return nodes_.size(); }
 
-private:
+  private:
     struct Node {
         int32_t child[26];
         int32_t word;

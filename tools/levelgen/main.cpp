@@ -5,8 +5,8 @@
 //   level_generator --out FILE [--seed N] [--data DIR]
 
 #include <algorithm>
-#include <cstdarg>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,20 +42,50 @@ struct Band {
 // Rows are sub-packages 1..8 of each package.
 const Band kCurve[5][8] = {
     // Easy: small grids, short everyday words.
-    {{{3}, 3, 5, 10}, {{3}, 3, 6, 10}, {{4}, 3, 5, 10}, {{4}, 3, 6, 10},
-     {{4}, 4, 6, 20}, {{5}, 3, 6, 10}, {{5}, 4, 6, 20}, {{5}, 4, 7, 20}},
+    {{{3}, 3, 5, 10},
+     {{3}, 3, 6, 10},
+     {{4}, 3, 5, 10},
+     {{4}, 3, 6, 10},
+     {{4}, 4, 6, 20},
+     {{5}, 3, 6, 10},
+     {{5}, 4, 6, 20},
+     {{5}, 4, 7, 20}},
     // Normal
-    {{{5}, 4, 7, 20}, {{5}, 5, 8, 20}, {{6}, 4, 7, 20}, {{6}, 5, 8, 20},
-     {{6}, 5, 8, 20}, {{6}, 6, 9, 20}, {{7}, 5, 8, 20}, {{7}, 6, 9, 20}},
+    {{{5}, 4, 7, 20},
+     {{5}, 5, 8, 20},
+     {{6}, 4, 7, 20},
+     {{6}, 5, 8, 20},
+     {{6}, 5, 8, 20},
+     {{6}, 6, 9, 20},
+     {{7}, 5, 8, 20},
+     {{7}, 6, 9, 20}},
     // Hard: up to 8 x 8, rarer words from the fifth sub-package on.
-    {{{6}, 5, 8, 20}, {{7}, 5, 8, 20}, {{7}, 6, 9, 20}, {{7}, 6, 10, 20},
-     {{8}, 6, 9, 35}, {{8}, 6, 10, 35}, {{8}, 7, 10, 35}, {{8}, 7, 11, 35}},
+    {{{6}, 5, 8, 20},
+     {{7}, 5, 8, 20},
+     {{7}, 6, 9, 20},
+     {{7}, 6, 10, 20},
+     {{8}, 6, 9, 35},
+     {{8}, 6, 10, 35},
+     {{8}, 7, 10, 35},
+     {{8}, 7, 11, 35}},
     // Extreme: large grids, long words.
-    {{{7}, 6, 10, 35}, {{7}, 6, 11, 35}, {{8}, 6, 10, 35}, {{8}, 6, 11, 35},
-     {{8}, 7, 11, 35}, {{8}, 7, 12, 35}, {{8}, 6, 12, 35}, {{8}, 7, 12, 35}},
+    {{{7}, 6, 10, 35},
+     {{7}, 6, 11, 35},
+     {{8}, 6, 10, 35},
+     {{8}, 6, 11, 35},
+     {{8}, 7, 11, 35},
+     {{8}, 7, 12, 35},
+     {{8}, 6, 12, 35},
+     {{8}, 7, 12, 35}},
     // Variety: a mix of sizes in every sub-package.
-    {{{4, 5, 6}, 0, 0, 35}, {{4, 5, 6}, 0, 0, 35}, {{5, 6, 7}, 0, 0, 35}, {{5, 6, 7}, 0, 0, 35},
-     {{6, 7, 8}, 0, 0, 35}, {{6, 7, 8}, 0, 0, 35}, {{4, 5, 6, 7, 8}, 0, 0, 35}, {{4, 5, 6, 7, 8}, 0, 0, 35}},
+    {{{4, 5, 6}, 0, 0, 35},
+     {{4, 5, 6}, 0, 0, 35},
+     {{5, 6, 7}, 0, 0, 35},
+     {{5, 6, 7}, 0, 0, 35},
+     {{6, 7, 8}, 0, 0, 35},
+     {{6, 7, 8}, 0, 0, 35},
+     {{4, 5, 6, 7, 8}, 0, 0, 35},
+     {{4, 5, 6, 7, 8}, 0, 0, 35}},
 };
 
 void usualLengths(int n, int& minLen, int& maxLen) {
@@ -65,14 +95,16 @@ void usualLengths(int n, int& minLen, int& maxLen) {
     maxLen = kMax[n];
 }
 
-int maxRowsFor(int n) { return n <= 3 ? 2 : n <= 6 ? 4 : 5; }
+int maxRowsFor(int n) {
+    return n <= 3 ? 2 : n <= 6 ? 4 : 5;
+}
 
 // Hidden words the quests need, by puzzle.
 struct QuestNeed {
     int L, S, P, minHidden;
 };
-const QuestNeed kQuestNeeds[] = {{1, 1, 12, 7},  {1, 3, 6, 1},  {1, 7, 4, 3},  {2, 1, 20, 15}, {2, 3, 6, 1},
-                                 {2, 5, 2, 12},  {2, 7, 16, 15}, {3, 1, 7, 1},  {3, 4, 16, 1},  {3, 5, 17, 29}};
+const QuestNeed kQuestNeeds[] = {{1, 1, 12, 7}, {1, 3, 6, 1},   {1, 7, 4, 3}, {2, 1, 20, 15}, {2, 3, 6, 1},
+                                 {2, 5, 2, 12}, {2, 7, 16, 15}, {3, 1, 7, 1}, {3, 4, 16, 1},  {3, 5, 17, 29}};
 
 int questMinHidden(int L, int S, int P) {
     for (const auto& q : kQuestNeeds) {
@@ -88,12 +120,12 @@ enum class QuestKind { Medals, FastMedals, Stars, HiddenAny, HiddenFirst };
 struct QuestRow {
     int q;
     QuestKind kind;
-    int target;     // "Number": the notice value of the quest table
-    int package;    // where it is played
-    int S, P;       // the puzzle, for hidden-word quests
-    int firstK;     // HiddenFirst: only hidden words 0..firstK-1 count
-    int seconds;    // FastMedals: the time limit
-    int reward;     // hints
+    int target;   // "Number": the notice value of the quest table
+    int package;  // where it is played
+    int S, P;     // the puzzle, for hidden-word quests
+    int firstK;   // HiddenFirst: only hidden words 0..firstK-1 count
+    int seconds;  // FastMedals: the time limit
+    int reward;   // hints
     const char* title;
 };
 
@@ -130,7 +162,9 @@ std::string format(const char* fmt, ...) {
     return buf;
 }
 
-std::string hintsText(int n) { return format("%d hint%s", n, n == 1 ? "" : "s"); }
+std::string hintsText(int n) {
+    return format("%d hint%s", n, n == 1 ? "" : "s");
+}
 
 // The five texts of a quest: its name, its goal and where with the reward (the
 // lines of its row), the text of its detail panel and its notice. They say
@@ -144,68 +178,78 @@ std::vector<std::string> questTexts(const QuestRow& row, int hiddenCount) {
     std::string goal, where, detail;
     switch (row.kind) {
         case QuestKind::Medals:
-            goal = row.target == 1 ? format("Win a medal in %s", pkg) : format("Win %d medals in %s", row.target, pkg);
+            goal = row.target == 1 ? format("Win a medal in %s", pkg)
+                                   : format("Win %d medals in %s", row.target, pkg);
             where = "Reward: " + reward;
-            detail = format("Win %s in %s puzzles. %s; each puzzle gives one medal at most, and medals won "
-                            "before count.",
-                            row.target == 1 ? "a medal" : format("%d medals", row.target).c_str(), pkg, medalRule);
+            detail = format(
+                "Win %s in %s puzzles. %s; each puzzle gives one medal at most, and medals won "
+                "before count.",
+                row.target == 1 ? "a medal" : format("%d medals", row.target).c_str(), pkg, medalRule);
             break;
         case QuestKind::FastMedals:
             goal = format("Win %d fast medals in %s", row.target, pkg);
             where = format("Within %d s each - reward: %s", row.seconds, reward.c_str());
-            detail = format("Win the medal of %d %s puzzles, each within %d seconds of the puzzle starting. %s; "
-                            "only a puzzle's first medal counts.",
-                            row.target, pkg, row.seconds, medalRule);
+            detail = format(
+                "Win the medal of %d %s puzzles, each within %d seconds of the puzzle starting. %s; "
+                "only a puzzle's first medal counts.",
+                row.target, pkg, row.seconds, medalRule);
             break;
         case QuestKind::Stars:
             goal = format("Collect %d stars in %s", row.target, pkg);
             where = "Reward: " + reward;
-            detail = format("Collect %d stars in %s puzzles. Each puzzle counts its best result, up to 3 stars; "
-                            "fewer wrong tries give more stars.",
-                            row.target, pkg);
+            detail = format(
+                "Collect %d stars in %s puzzles. Each puzzle counts its best result, up to 3 stars; "
+                "fewer wrong tries give more stars.",
+                row.target, pkg);
             break;
         case QuestKind::HiddenAny:
             goal = format("Find %d hidden words", row.target);
             where = format("In %s - reward: %s", puzzle.c_str(), reward.c_str());
-            detail = format("Besides its listed words, %s hides %d more words. Trace %d of them; a word counts "
-                            "the first time you find it. The words list shows them.",
-                            puzzle.c_str(), hiddenCount, row.target);
+            detail = format(
+                "Besides its listed words, %s hides %d more words. Trace %d of them; a word counts "
+                "the first time you find it. The words list shows them.",
+                puzzle.c_str(), hiddenCount, row.target);
             break;
         case QuestKind::HiddenFirst:
             where = format("In %s - reward: %s", puzzle.c_str(), reward.c_str());
             if (hiddenCount == row.firstK) {
                 goal = row.target == 1 ? std::string("Find the hidden word")
                                        : format("Find %d of its %d hidden words", row.target, row.firstK);
-                detail = format("Besides its listed words, %s hides %s. Trace %s; the words list shows %s.",
-                                puzzle.c_str(),
-                                row.firstK == 1 ? "one more word" : format("%d more words", row.firstK).c_str(),
-                                row.target == 1 ? "it" : format("%d of them", row.target).c_str(),
-                                row.firstK == 1 ? "it" : "them");
+                detail =
+                    format("Besides its listed words, %s hides %s. Trace %s; the words list shows %s.",
+                           puzzle.c_str(),
+                           row.firstK == 1 ? "one more word" : format("%d more words", row.firstK).c_str(),
+                           row.target == 1 ? "it" : format("%d of them", row.target).c_str(),
+                           row.firstK == 1 ? "it" : "them");
             } else if (row.firstK == 1) {
                 goal = "Find the first hidden word";
-                detail = format("Besides its listed words, %s hides %d more words. Trace the first hidden word "
-                                "of its words list.",
-                                puzzle.c_str(), hiddenCount);
+                detail = format(
+                    "Besides its listed words, %s hides %d more words. Trace the first hidden word "
+                    "of its words list.",
+                    puzzle.c_str(), hiddenCount);
             } else {
                 goal = format("Find %d of the first %d hidden words", row.target, row.firstK);
-                detail = format("Besides its listed words, %s hides %d more words. Trace %d of the first %d "
-                                "hidden words of its words list; the others do not count.",
-                                puzzle.c_str(), hiddenCount, row.target, row.firstK);
+                detail = format(
+                    "Besides its listed words, %s hides %d more words. Trace %d of the first %d "
+                    "hidden words of its words list; the others do not count.",
+                    puzzle.c_str(), hiddenCount, row.target, row.firstK);
             }
             break;
     }
-    return {row.title, goal, where, detail + " Reward: " + reward + ".", format("Quest complete: %s!", row.title)};
+    return {row.title, goal, where, detail + " Reward: " + reward + ".",
+            format("Quest complete: %s!", row.title)};
 }
 
 // --- The property list writer ---------------------------------------------------------
 
 class PlistWriter {
-public:
+  public:
     PlistWriter() {
-        out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                "<plist version=\"1.0\">\n";
+        out_ +=
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+            "<plist version=\"1.0\">\n";
     }
     void openDict(const std::string& key = std::string()) {
         if (!key.empty()) writeKey(key);
@@ -225,7 +269,7 @@ public:
     }
     std::string finish() { return out_ + "</plist>\n"; }
 
-private:
+  private:
     void writeKey(const std::string& key) {
         indent();
         out_ += "<key>" + escape(key) + "</key>\n";
@@ -234,10 +278,14 @@ private:
     static std::string escape(const std::string& s) {
         std::string r;
         for (char c : s) {
-            if (c == '&') r += "&amp;";
-            else if (c == '<') r += "&lt;";
-            else if (c == '>') r += "&gt;";
-            else r += c;
+            if (c == '&')
+                r += "&amp;";
+            else if (c == '<')
+                r += "&lt;";
+            else if (c == '>')
+                r += "&gt;";
+            else
+                r += c;
         }
         return r;
     }
@@ -264,8 +312,8 @@ std::string sizeText(const std::vector<Puzzle>& puzzles) {
         wMin = std::min(wMin, static_cast<int>(p.words.size()));
         wMax = std::max(wMax, static_cast<int>(p.words.size()));
     }
-    const std::string words = wMin == wMax ? format("%d word%s", wMin, wMin == 1 ? "" : "s")
-                                           : format("%d-%d words", wMin, wMax);
+    const std::string words =
+        wMin == wMax ? format("%d word%s", wMin, wMin == 1 ? "" : "s") : format("%d-%d words", wMin, wMax);
     if (nMin == nMax) return format("%dx%d grid, %s", nMin, nMin, words.c_str());
     return format("%dx%d to %dx%d, %s", nMin, nMin, nMax, nMax, words.c_str());
 }
@@ -323,7 +371,8 @@ int run(int argc, char** argv) {
             sideRng.shuffle(spread);
             for (int P = 1; P <= 20; ++P) {
                 PuzzleSpec spec;
-                spec.n = band.sides[static_cast<size_t>(spread[static_cast<size_t>(P - 1)]) % band.sides.size()];
+                spec.n =
+                    band.sides[static_cast<size_t>(spread[static_cast<size_t>(P - 1)]) % band.sides.size()];
                 // The first puzzles of all open on 2 x 2 grids.
                 if (L == 1 && S == 1 && P <= 4) spec.n = 2;
                 spec.minLen = band.minLen;
@@ -332,7 +381,8 @@ int run(int argc, char** argv) {
                 spec.maxSize = band.maxSize;
                 spec.maxRows = maxRowsFor(spec.n);
                 spec.minHidden = questMinHidden(L, S, P);
-                Rng rng(mixSeed(seed, static_cast<uint64_t>(L), static_cast<uint64_t>(S), static_cast<uint64_t>(P)));
+                Rng rng(mixSeed(seed, static_cast<uint64_t>(L), static_cast<uint64_t>(S),
+                                static_cast<uint64_t>(P)));
                 Puzzle puzzle;
                 if (!maker.make(spec, rng, puzzle)) {
                     std::fprintf(stderr, "level_generator: no puzzle found for %s %s %d\n", kPackageNames[L],
@@ -366,7 +416,8 @@ int run(int argc, char** argv) {
             Daily day;
             day.key = format("%d%d%d", 118, M, D);
             for (int L = 1; L <= 3; ++L) {
-                const Theme& theme = themes[themeOrder[static_cast<size_t>(dayIndex * 3 + L - 1) % themes.size()]];
+                const Theme& theme =
+                    themes[themeOrder[static_cast<size_t>(dayIndex * 3 + L - 1) % themes.size()]];
                 PuzzleSpec spec;
                 spec.n = L == 3 ? 6 : 5;
                 spec.minLen = 3;
@@ -422,7 +473,8 @@ int run(int argc, char** argv) {
             w.closeDict();
         }
         w.openDict("size");
-        for (int S = 1; S <= 8; ++S) w.string(std::to_string(S), sizeText(levels[L][static_cast<size_t>(S - 1)]));
+        for (int S = 1; S <= 8; ++S)
+            w.string(std::to_string(S), sizeText(levels[L][static_cast<size_t>(S - 1)]));
         w.closeDict();
         w.closeDict();
     }
@@ -430,8 +482,10 @@ int run(int argc, char** argv) {
     w.openDict("Quest");
     for (const QuestRow& row : kQuests) {
         int hiddenCount = 0;
-        if (row.S) hiddenCount = static_cast<int>(levels[row.package][static_cast<size_t>(row.S - 1)]
-                                                        [static_cast<size_t>(row.P - 1)].hidden.size());
+        if (row.S)
+            hiddenCount = static_cast<int>(
+                levels[row.package][static_cast<size_t>(row.S - 1)][static_cast<size_t>(row.P - 1)]
+                    .hidden.size());
         const auto texts = questTexts(row, hiddenCount);
         w.openDict(format("Quest_%d", row.q));
         w.string("Number", std::to_string(row.target));
@@ -447,14 +501,16 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "level_generator: cannot write %s\n", outPath.c_str());
         return 1;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("level_generator: wrote %s (%zu bytes, 800 puzzles, %zu daily puzzles, seed %llu) in %.2f s\n",
-                outPath.c_str(), text.size(), days.size() * 3, static_cast<unsigned long long>(seed), seconds);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "level_generator: wrote %s (%zu bytes, 800 puzzles, %zu daily puzzles, seed %llu) in %.2f s\n",
+        outPath.c_str(), text.size(), days.size() * 3, static_cast<unsigned long long>(seed), seconds);
     return 0;
 }
 
 }  // namespace
 }  // namespace levelgen
 
-int main(int argc, char** argv) { return levelgen::run(argc, argv); }
+int main(int argc, char** argv) {
+    return levelgen::run(argc, argv);
+}

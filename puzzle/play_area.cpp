@@ -110,7 +110,7 @@ void play_area::buildPackageStart() {
     store.setBoolForKey("Is_Used_Help", false);
     store.flush();
     auto keys = std::make_shared<engine::KeyListener>();
-    keys->onKeyReleased = [this](engine::KeyCode key) {
+    keys->onKeyPressed = [this](engine::KeyCode key) {
         if (key == engine::KeyCode::Back) onBackKey();
     };
     addKeyListener(keys);

@@ -388,7 +388,9 @@ protected:
     bool startSelection(engine::Vec2 world);
     bool tapBarButton(engine::Vec2 world);
     void onBarButton(int number);
-    void routePopupTouch(engine::Vec2 world);
+    // A touch down while a popup covers the board goes to the buttons of the
+    // popup that action_int names.
+    virtual void routePopupTouch(engine::Vec2 world);
     // Runs a new picture/opacity/scale change on a word box and its letter,
     // stopping the change still pending from an earlier one.
     void setWordBoxState(WordBox& wb, engine::ActionPtr boxAction, engine::ActionPtr letterAction);

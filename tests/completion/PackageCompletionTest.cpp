@@ -1,0 +1,302 @@
+// The end of a sub-package through the real screen: the first completion of
+// its 20th puzzle (hints, unlock, move on, package achievements), the next
+// action's marker, the package panel in both forms with its buttons, and the
+// share of the panel's picture, also when the capture fails.
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "CompletionFixture.h"
+#include "screens/Main_Screen.h"
+
+namespace completiontest {
+namespace {
+
+class PackageCompletionTest : public CompletionFixture {
+protected:
+    void freshStore() {
+        store().open(":memory:");
+        setInt("hint_unit", 10);
+        setInt("Rendum_Word", 1);
+        setInt("level_info_1", 1);
+        store().setBoolForKey("Fist_time_User", true);
+        store().flush();
+        services->calls.clear();
+        issubPopupOpen = false;
+        isShareRunning = false;
+    }
+    // Solves the puzzle 20 on screen (D: two words) and waits past the loading screen.
+    void solve20() {
+        solveWith(2);
+        advance(3.0);
+        screen = runningPuzzle();
+    }
+    // The completion panel's Next, then the package panel.
+    void pressNext() {
+        tap(panelButton(4));
+        advance(1.0);
+    }
+    static engine::Vec2 at(engine::Node* n) { return worldOf(n); }
+    bool sent(const std::string& name) const {
+        const auto s = services->unlocked();
+        return std::find(s.begin(), s.end(), name) != s.end();
+    }
+};
+
+TEST_F(PackageCompletionTest, FirstCompletionOfAPuzzle20MovesOn) {
+    struct Level {
+        int package, value;
+    };
+    const struct {
+        int L, S;
+        Level before[2];
+        int toL, toS;
+        Level after;
+        const char* achievement;  // nullptr: none of 15..18
+    } cases[] = {
+        {1, 3, {{1, 3}, {0, 0}}, 1, 4, {1, 4}, "Starter"},
+        {3, 8, {{3, 8}, {1, 2}}, 1, 1, {3, 9}, "Starter"},
+        {2, 8, {{2, 8}, {3, 1}}, 3, 1, {2, 9}, nullptr},
+        {1, 8, {{1, 8}, {2, 3}}, 2, 1, {1, 9}, "Runner"},
+        {4, 1, {{4, 1}, {0, 0}}, 4, 2, {4, 2}, "Marathoner"},
+        {4, 8, {{4, 8}, {0, 0}}, 5, 1, {4, 9}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.L) + "/" + std::to_string(c.S) + "/20");
+        freshStore();
+        for (const Level& l : c.before)
+            if (l.package) setInt("level_info_" + std::to_string(l.package), l.value);
+        open(c.L, c.S, 20);
+        solve20();
+        EXPECT_TRUE(screen->open_next_pending);
+        EXPECT_EQ(lavel_int, c.toL);
+        EXPECT_EQ(sub_level_int, c.toS);
+        EXPECT_EQ(getInt("level_info_" + std::to_string(c.after.package)), c.after.value);
+        EXPECT_EQ(getInt("hint_unit"), 20);
+        EXPECT_EQ(screen->hint_count, 20);
+        EXPECT_EQ(getInt(puzzleRecordKey(c.L, c.S, 20, 4)), 4) << "the best rating is stored for the puzzle played";
+        EXPECT_EQ(getInt(unlockedPuzzleKey(c.L, c.S)), 21);
+        for (const char* name : {"Starter", "Runner", "Racer", "Marathoner"})
+            EXPECT_EQ(sent(name), c.achievement && std::string(name) == c.achievement) << name;
+    }
+}
+
+TEST_F(PackageCompletionTest, ASecondCompletionOfPuzzle20AddsNothing) {
+    setInt("level_info_1", 3);
+    open(1, 3, 20);
+    solve20();
+    ASSERT_EQ(sub_level_int, 4);
+    lavel_int = 1;
+    sub_level_int = 3;
+    open(1, 3, 20);
+    solve20();
+    EXPECT_FALSE(screen->open_next_pending);
+    EXPECT_EQ(sub_level_int, 3);
+    EXPECT_EQ(getInt("level_info_1"), 4);
+    EXPECT_EQ(getInt("hint_unit"), 20);
+}
+
+TEST_F(PackageCompletionTest, NextOpensTheFirstTimePanel) {
+    const struct {
+        int L, S;
+        const char* title;
+        int toL, toS;
+        const char* complete;
+        const char* achievement;
+    } cases[] = {
+        {1, 3, "Smart Completed", 1, 4, "Complete Easy \n     Smart", nullptr},
+        {3, 8, "Genius Completed", 1, 1, "Complete Hard \n     Genius", nullptr},
+        {1, 7, "Specialist Completed", 1, 8, "Complete Easy \n     Specialist", "Word Lover"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.L) + "/" + std::to_string(c.S));
+        freshStore();
+        open(c.L, c.S, 20);
+        solve20();
+        pressNext();
+        ASSERT_NE(screen->packege_layer, nullptr);
+        EXPECT_EQ(screen->action_int, 60);
+        EXPECT_TRUE(issubPopupOpen);
+        EXPECT_EQ(getInt(subPackagePanelKey(c.L, c.S)), 1) << "the completed sub-package's marker";
+        EXPECT_EQ(getInt(subPackagePanelKey(c.toL, c.toS - 1)), c.toS == 1 ? 0 : 1);
+        EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_1.png");
+        EXPECT_TRUE(screen->packege_share_btn->isVisible());
+        EXPECT_EQ(screen->packege_title->getString(), c.title);
+        EXPECT_EQ(screen->packege_complete->getString(), c.complete);
+        EXPECT_FALSE(screen->packege_congrats->isVisible());
+        EXPECT_EQ(screen->packege_next_btn->getTag(), 0);
+        EXPECT_EQ(screen->packege_next_btn->getPosition(), engine::Vec2(320, 485));
+        EXPECT_EQ(screen->packege_layer->getPosition(), engine::Vec2(GameLayerPositionX, GameLayerPositionY));
+        EXPECT_EQ(lavel_int, c.toL);
+        EXPECT_EQ(sub_level_int, c.toS);
+        EXPECT_EQ(c.achievement != nullptr, c.achievement && sent(c.achievement));
+        EXPECT_FALSE(logged("Pop_second_time"));
+
+        // Next: the first puzzle of the sub-package reached.
+        tap(at(screen->packege_next_btn));
+        advance(1.2);
+        ASSERT_NE(runningPuzzle(), nullptr);
+        EXPECT_NE(runningPuzzle(), screen);
+        EXPECT_EQ(Sub_level_sub_int, 1);
+        EXPECT_FALSE(issubPopupOpen);
+    }
+}
+
+TEST_F(PackageCompletionTest, RepeatFormMovesOnWithoutUnlocking) {
+    setInt("level_info_1", 4);
+    setInt(puzzleRecordKey(1, 3, 20, 4), 3);  // completed before
+    setInt(subPackagePanelKey(1, 3), 1);       // its panel was shown
+    open(1, 3, 20);
+    solve20();
+    EXPECT_EQ(sub_level_int, 3);
+    pressNext();
+    EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_2.png");
+    EXPECT_FALSE(screen->packege_share_btn->isVisible());
+    EXPECT_TRUE(screen->packege_congrats->isVisible());
+    EXPECT_TRUE(screen->packege_complete->isVisible());
+    EXPECT_EQ(screen->packege_complete->getString(), "Complete Easy \n     Smart");
+    EXPECT_EQ(screen->packege_title->getString(), "Smart Completed");
+    EXPECT_EQ(screen->packege_next_btn->getPosition(), engine::Vec2(315, 290));
+    EXPECT_EQ(screen->packege_next_btn->getTag(), 0);
+    EXPECT_EQ(lavel_int, 1);
+    EXPECT_EQ(sub_level_int, 4);
+    EXPECT_EQ(getInt("level_info_1"), 4);
+    EXPECT_EQ(getInt("hint_unit"), 10);
+}
+
+TEST_F(PackageCompletionTest, AnUnshownPanelAfterAnEarlierCompletionMovesOnByHand) {
+    setInt("level_info_1", 4);
+    setInt(puzzleRecordKey(1, 3, 20, 4), 3);
+    open(1, 3, 20);
+    solve20();
+    pressNext();
+    EXPECT_TRUE(logged("Pop_second_time"));
+    EXPECT_EQ(sub_level_int, 4);
+    EXPECT_EQ(getInt("level_info_1"), 4) << "the unlock is not repeated";
+    EXPECT_EQ(getInt(subPackagePanelKey(1, 3)), 1);
+    EXPECT_TRUE(screen->packege_share_btn->isVisible());
+    EXPECT_EQ(screen->packege_title->getString(), "Smart Completed");
+}
+
+TEST_F(PackageCompletionTest, TheLastPuzzleOfTheProgressionOffersTheLevelButton) {
+    for (const bool closeIt : {false, true}) {
+        SCOPED_TRACE(closeIt ? "close" : "level button");
+        freshStore();
+        setInt(puzzleRecordKey(3, 8, 20, 4), 2);
+        setInt(subPackagePanelKey(3, 8), 1);
+        open(3, 8, 20);
+        solve20();
+        pressNext();
+        ASSERT_EQ(screen->packege_next_btn->getTag(), 200);
+        EXPECT_EQ(screen->packege_next_btn->getTextureName(), "Package_complate_Level_Btn.png");
+        EXPECT_EQ(lavel_int, 1);
+        EXPECT_EQ(sub_level_int, 1);
+        tap(at(closeIt ? screen->packege_close_btn : screen->packege_next_btn));
+        advance(1.0);
+        if (closeIt) {
+            EXPECT_NE(runningScreen<Main_Screen>(), nullptr) << "the close button goes straight home";
+        } else {
+            EXPECT_NE(runningScreen<Loading_Screen>(), nullptr);
+            EXPECT_EQ(AdWhichDisplay, 1);
+        }
+        EXPECT_FALSE(issubPopupOpen);
+    }
+}
+
+TEST_F(PackageCompletionTest, CloseLeavesThroughTheLoadingScreen) {
+    open(1, 3, 20);
+    solve20();
+    pressNext();
+    tap(at(screen->packege_close_btn));
+    advance(1.0);
+    EXPECT_NE(runningScreen<Loading_Screen>(), nullptr);
+    EXPECT_EQ(AdWhichDisplay, 1);
+    EXPECT_FALSE(issubPopupOpen);
+}
+
+TEST_F(PackageCompletionTest, AShareAddsTenHintsOnce) {
+    open(1, 3, 20);
+    solve20();
+    pressNext();
+    const int hints = getInt("hint_unit");
+    tap(at(screen->packege_share_btn));
+    EXPECT_TRUE(isShareRunning);
+    EXPECT_TRUE(logged("host: showLoadingBar"));
+    EXPECT_TRUE(screen->touch_lock);
+    step();  // the capture is taken with the next frame
+    ASSERT_EQ(backend().capturedFiles().size(), 1u);
+    EXPECT_EQ(backend().capturedFiles()[0], writableDir() + "Saved_Image.png");
+    EXPECT_TRUE(logged("host: sharePhoto " + writableDir() + "Saved_Image.png"));
+    EXPECT_FALSE(isShareRunning) << "the stand-in host reports the share done";
+    advance(0.9);
+    EXPECT_EQ(getInt("hint_unit"), hints) << "the reward comes 1.0 s after the capture";
+    advance(0.2);
+    EXPECT_EQ(getInt("hint_unit"), hints + 10);
+    EXPECT_EQ(screen->hint_count, hints + 10);
+    EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_2.png");
+    EXPECT_TRUE(screen->packege_congrats->isVisible());
+    EXPECT_TRUE(screen->packege_complete->isVisible());
+    EXPECT_EQ(screen->packege_next_btn->getPosition(), engine::Vec2(315, 290));
+    EXPECT_FALSE(screen->packege_share_btn->isVisible());
+    advance(2.0);
+    EXPECT_EQ(backend().capturedFiles().size(), 1u);
+    EXPECT_EQ(getInt("hint_unit"), hints + 10) << "one reward per share";
+}
+
+TEST_F(PackageCompletionTest, ButtonsWaitWhileAShareRuns) {
+    open(1, 3, 20);
+    solve20();
+    pressNext();
+    isShareRunning = true;  // a host that has not reported the end yet
+    tap(at(screen->packege_next_btn));
+    tap(at(screen->packege_close_btn));
+    advance(1.5);
+    EXPECT_EQ(runningPuzzle(), screen);
+    EXPECT_EQ(screen->action_int, 60);
+    CommanBridge::getInstance()->shareDone();
+    tap(at(screen->packege_next_btn));
+    advance(1.2);
+    EXPECT_NE(runningPuzzle(), screen);
+}
+
+TEST_F(PackageCompletionTest, AFailedCaptureGivesNothingAndFreesThePanel) {
+    open(1, 3, 20);
+    solve20();
+    pressNext();
+    const int hints = getInt("hint_unit");
+    // A writable folder that cannot exist: its parent is a plain file.
+    std::ofstream(writableDir() + "blocker") << "x";
+    engine::setWritablePath(writableDir() + "blocker/captures/");
+    tap(at(screen->packege_share_btn));
+    EXPECT_TRUE(isShareRunning);
+    step();
+    EXPECT_TRUE(backend().capturedFiles().empty());
+    EXPECT_FALSE(isShareRunning);
+    EXPECT_TRUE(logged("host: hideLoadingBar"));
+    EXPECT_FALSE(logged("host: sharePhoto"));
+    advance(2.0);
+    EXPECT_EQ(getInt("hint_unit"), hints);
+    EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_1.png");
+    EXPECT_TRUE(screen->packege_share_btn->isVisible()) << "the share can be tried again";
+    tap(at(screen->packege_next_btn));
+    advance(1.2);
+    EXPECT_NE(runningPuzzle(), screen);
+    EXPECT_EQ(Sub_level_sub_int, 1);
+}
+
+TEST_F(PackageCompletionTest, TheBackKeyOnThePanelGoesOnLikeNext) {
+    open(1, 3, 20);
+    solve20();
+    pressNext();
+    director().dispatchKey(engine::KeyCode::Back, true);
+    director().dispatchKey(engine::KeyCode::Back, false);
+    advance(1.2);
+    ASSERT_NE(runningPuzzle(), nullptr);
+    EXPECT_NE(runningPuzzle(), screen);
+    EXPECT_EQ(sub_level_int, 4);
+    EXPECT_EQ(Sub_level_sub_int, 1);
+}
+
+}  // namespace
+}  // namespace completiontest

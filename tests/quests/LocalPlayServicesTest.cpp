@@ -1,7 +1,10 @@
 // The desktop game-services stand-in: the local profile, records kept in the
-// save database outside the game's keys, and a save file it cannot use.
+// save database outside the game's keys, a save file it cannot use, and the
+// overlay that lists achievements and leaderboards.
 
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +12,9 @@
 #include <sstream>
 
 #include "QuestsFixture.h"
+#include "common/EngineFixture.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/GameServicesStore.h"
 #include "quests/LocalPlayServices.h"
 
@@ -136,4 +142,109 @@ TEST_F(QuestsTest, AnUnusableSaveFileIsLeftAloneAndRecordsStayInMemory) {
     std::stringstream after;
     after << std::ifstream(path, std::ios::binary).rdbuf();
     EXPECT_EQ(after.str(), garbage) << "the file is not touched";
+}
+
+// --- The in-game overlay of "show achievements" and "show all leaderboards" ---
+
+namespace {
+
+class OverlayTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::KeyValueStore::getInstance().open(":memory:");
+        resetPlayServiceBridge();
+        services = installLocal();
+        // A screen underneath that counts the touches it gets.
+        auto screenLayer = engine::Layer::create();
+        auto listener = std::make_shared<engine::TouchListener>();
+        listener->onTouchBegan = [this](const engine::Touch&) {
+            ++screenTouches;
+            return true;
+        };
+        screenLayer->addTouchListener(listener);
+        auto scene = engine::Scene::create();
+        scene->addChild(screenLayer);
+        show(scene);
+    }
+    void TearDown() override {
+        resetPlayServiceBridge();
+        EngineFixture::TearDown();
+    }
+    engine::Node* overlay() const {
+        for (const auto& child : director().getRunningScene()->getChildren())
+            if (child->getName() == LocalPlayServices::kOverlayName) return child.get();
+        return nullptr;
+    }
+    // The overlay's texts in order.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        if (engine::Node* o = overlay())
+            for (const auto& child : o->getChildren())
+                if (auto* label = dynamic_cast<engine::Label*>(child.get())) out.push_back(label->getString());
+        return out;
+    }
+    static bool contains(const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    }
+    engine::Director& director() const { return engine::Director::getInstance(); }
+
+    LocalPlayServices* services = nullptr;
+    int screenTouches = 0;
+};
+
+}  // namespace
+
+TEST_F(OverlayTest, AchievementsListEveryNameWithItsState) {
+    auto* bridge = PlayServiceBridge::getInstance();
+    bridge->showAchievements();  // signed out: nothing
+    step();
+    EXPECT_EQ(overlay(), nullptr);
+
+    bridge->connect();
+    bridge->unlockAchievement("Hawk Eye");
+    bridge->showAchievements();
+    step();
+    ASSERT_NE(overlay(), nullptr);
+    const auto t = texts();
+    EXPECT_TRUE(contains(t, "Achievements"));
+    for (const auto& name : LocalPlayServices::achievementNames()) EXPECT_TRUE(contains(t, name)) << name;
+    // Each name is followed by its state.
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] == "Hawk Eye") EXPECT_EQ(t[i + 1], "Unlocked");
+        if (t[i] == "Wordie") EXPECT_EQ(t[i + 1], "Locked");
+    }
+
+    // A tap closes it and does not reach the screen underneath.
+    tap({320, 568});
+    step();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(screenTouches, 0);
+    tap({320, 568});
+    EXPECT_EQ(screenTouches, 1);
+}
+
+TEST_F(OverlayTest, LeaderboardsShowTheBestScores) {
+    engine::KeyValueStore::getInstance().setIntegerForKey("Leaderboard_Word", 120);
+    engine::KeyValueStore::getInstance().setIntegerForKey("Leaderboard_Hidden_Word", 30);
+    engine::KeyValueStore::getInstance().setIntegerForKey("Leaderboard_Star", 7);
+    auto* bridge = PlayServiceBridge::getInstance();
+    bridge->connect();
+    bridge->showAllLeaderboards();
+    step();
+    const auto t = texts();
+    ASSERT_FALSE(t.empty());
+    EXPECT_TRUE(contains(t, "Leaderboards"));
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] == "Word Count") EXPECT_EQ(t[i + 1], "150");
+        if (t[i] == "Star Count") EXPECT_EQ(t[i + 1], "7");
+        if (t[i] == "Golden Word Count") EXPECT_EQ(t[i + 1], "0");
+    }
+    // Opening again replaces the open overlay.
+    bridge->showAllLeaderboards();
+    step();
+    int overlays = 0;
+    for (const auto& child : director().getRunningScene()->getChildren())
+        overlays += child->getName() == LocalPlayServices::kOverlayName;
+    EXPECT_EQ(overlays, 1);
 }

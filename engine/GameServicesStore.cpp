@@ -28,7 +28,7 @@ constexpr const char* kSchema =
 
 // One prepared statement, finalised with its scope.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) {
         if (db != nullptr && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
     }
@@ -36,7 +36,9 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     bool ok() const { return stmt_ != nullptr; }
-    void bind(int i, const std::string& s) { sqlite3_bind_text(stmt_, i, s.data(), int(s.size()), SQLITE_TRANSIENT); }
+    void bind(int i, const std::string& s) {
+        sqlite3_bind_text(stmt_, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
+    }
     void bind(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
     int step() { return sqlite3_step(stmt_); }
     int64_t intColumn(int i) { return sqlite3_column_int64(stmt_, i); }
@@ -45,7 +47,7 @@ public:
         return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(stmt_, i))) : "";
     }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -65,7 +67,8 @@ struct GameServicesStore::Impl {
 
     void load() {
         Statement p(db, "SELECT player, created_at, signed_in FROM game_services_profile WHERE id = 1");
-        if (p.ok() && p.step() == SQLITE_ROW) profile = Profile{p.textColumn(0), p.intColumn(1), p.intColumn(2) != 0};
+        if (p.ok() && p.step() == SQLITE_ROW)
+            profile = Profile{p.textColumn(0), p.intColumn(1), p.intColumn(2) != 0};
         Statement a(db, "SELECT name, unlocked_at FROM game_services_achievements");
         while (a.ok() && a.step() == SQLITE_ROW) achievements[a.textColumn(0)] = a.intColumn(1);
         Statement s(db, "SELECT leaderboard, best FROM game_services_scores");
@@ -93,7 +96,9 @@ struct GameServicesStore::Impl {
 
 GameServicesStore::GameServicesStore() : impl_(std::make_unique<Impl>()) {}
 
-GameServicesStore::~GameServicesStore() { close(); }
+GameServicesStore::~GameServicesStore() {
+    close();
+}
 
 bool GameServicesStore::open(const std::string& databasePath) {
     close();
@@ -109,8 +114,9 @@ bool GameServicesStore::open(const std::string& databasePath) {
         sqlite3_free(err);
     }
     if (rc != SQLITE_OK) {
-        engine::log("game services: cannot use the save database %s (%s); records are kept for this session only",
-                    databasePath.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
+        engine::log(
+            "game services: cannot use the save database %s (%s); records are kept for this session only",
+            databasePath.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
         if (db) sqlite3_close(db);
         return false;
     }
@@ -127,9 +133,13 @@ void GameServicesStore::close() {
     impl_->writeFailureLogged = false;
 }
 
-bool GameServicesStore::isPersistent() const { return impl_->db != nullptr; }
+bool GameServicesStore::isPersistent() const {
+    return impl_->db != nullptr;
+}
 
-std::optional<GameServicesStore::Profile> GameServicesStore::profile() const { return impl_->profile; }
+std::optional<GameServicesStore::Profile> GameServicesStore::profile() const {
+    return impl_->profile;
+}
 
 void GameServicesStore::saveProfile(const Profile& profile) {
     impl_->profile = profile;

@@ -20,7 +20,7 @@
 namespace engine {
 
 class GameServicesStore {
-public:
+  public:
     struct Profile {
         std::string playerName;
         int64_t createdAt = 0;  // wall-clock seconds
@@ -57,7 +57,7 @@ public:
     std::optional<int64_t> bestScore(const std::string& leaderboard) const;
     std::vector<ScoreRecord> bestScores() const;  // sorted by leaderboard
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

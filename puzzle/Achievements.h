@@ -9,15 +9,15 @@
 
 // What decides an achievement.
 enum class AchievementRule {
-    FirstCompletion,   // bool "Achievement_1" still false
-    HintFreeTwenty,    // "Achievement_2" reaches exactly 20
-    StarTotal,         // star total within [low, high]
-    MedalTotal,        // "Leaderboard_Medal" within [low, high]
-    WordTotal,         // "Leaderboard_Word" within [low, high]
-    HiddenWordTotal,   // "Leaderboard_Hidden_Word" within [low, high]
-    GoldenWordTotal,   // "Leaderboard_Golden_Word" within [low, high]
-    PackageReached,    // after a move on: current package == low and its "level_info_%d" > high
-    SubPackagePanel,   // first sub-package-complete panel, then `lavel_int` == low and `sub_level_int` == 8
+    FirstCompletion,  // bool "Achievement_1" still false
+    HintFreeTwenty,   // "Achievement_2" reaches exactly 20
+    StarTotal,        // star total within [low, high]
+    MedalTotal,       // "Leaderboard_Medal" within [low, high]
+    WordTotal,        // "Leaderboard_Word" within [low, high]
+    HiddenWordTotal,  // "Leaderboard_Hidden_Word" within [low, high]
+    GoldenWordTotal,  // "Leaderboard_Golden_Word" within [low, high]
+    PackageReached,   // after a move on: current package == low and its "level_info_%d" > high
+    SubPackagePanel,  // first sub-package-complete panel, then `lavel_int` == low and `sub_level_int` == 8
 };
 
 struct AchievementRow {

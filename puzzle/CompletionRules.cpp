@@ -24,7 +24,9 @@ std::string subPackageStarsKey(int package, int subPackage) {
     return buf;
 }
 
-std::string unlockedPuzzleKey(int package, int subPackage) { return puzzleRecordKey(package, subPackage, 1, 1001); }
+std::string unlockedPuzzleKey(int package, int subPackage) {
+    return puzzleRecordKey(package, subPackage, 1, 1001);
+}
 
 std::string subPackagePanelKey(int package, int subPackage) {
     return puzzleRecordKey(package, subPackage, 20, 1457);

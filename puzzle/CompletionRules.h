@@ -16,8 +16,12 @@ std::string unlockedPuzzleKey(int package, int subPackage);
 // (L, S, 20, 1457): 1 once the sub-package-complete panel has been shown.
 std::string subPackagePanelKey(int package, int subPackage);
 // Indexes of a puzzle record after the words (W) and hidden words (H).
-inline int lastAttemptsIndex(int words, int hiddenWords) { return words + hiddenWords + 1; }
-inline int bestRatingIndex(int words, int hiddenWords) { return words + hiddenWords + 2; }
+inline int lastAttemptsIndex(int words, int hiddenWords) {
+    return words + hiddenWords + 1;
+}
+inline int bestRatingIndex(int words, int hiddenWords) {
+    return words + hiddenWords + 2;
+}
 inline constexpr int kWordCountIndex = 1000;
 
 // --- Rating ----------------------------------------------------------------------
@@ -25,7 +29,9 @@ inline constexpr int kWordCountIndex = 1000;
 // words + 14, else 1.
 int starRatingFor(int attempts, int words);
 // Stars a rating shows and counts in the star totals: min(rating, 3).
-inline int starsForRating(int rating) { return rating > 3 ? 3 : rating; }
+inline int starsForRating(int rating) {
+    return rating > 3 ? 3 : rating;
+}
 // The sub-package star total after a strict improvement from `previousBest`
 // (0..3) to `newRating`.
 inline int subPackageStarTotalAfter(int oldTotal, int previousBest, int newRating) {

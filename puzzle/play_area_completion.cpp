@@ -33,19 +33,24 @@ struct PanelButton {
     float x, y;
     int code;
 };
-constexpr PanelButton kPanelButtons[] = {{1, 160, 375, 8}, {2, 260, 375, 3}, {3, 360, 375, 4}, {4, 460, 375, 5}};
+constexpr PanelButton kPanelButtons[] = {
+    {1, 160, 375, 8}, {2, 260, 375, 3}, {3, 360, 375, 4}, {4, 460, 375, 5}};
 
 const engine::Vec2 kOutlineStars[3] = {{195, 610}, {325, 640}, {455, 610}};
 const engine::Vec2 kFilledStars[3] = {{195, 620}, {325, 630}, {455, 620}};
 
-engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
 
 void storeInt(const std::string& key, int value) {
     store().setIntegerForKey(key, value);
     store().flush();
 }
 
-void increment(const std::string& key) { storeInt(key, store().getIntegerForKey(key) + 1); }
+void increment(const std::string& key) {
+    storeInt(key, store().getIntegerForKey(key) + 1);
+}
 
 std::string twoDigits(int value) {
     char buf[16];
@@ -61,7 +66,9 @@ std::string numbered(const char* fmt, int n) {
 
 // The puzzle selection screen of `lavel_int` / `sub_level_int`, through a 0.5 s fade.
 // Stand-in until the puzzle selection screen exists: the home screen.
-void openPuzzleSelection() { screens::openHomeScreen(0.5f); }
+void openPuzzleSelection() {
+    screens::openHomeScreen(0.5f);
+}
 
 }  // namespace
 
@@ -143,7 +150,8 @@ void play_area::actionCompletion() {
             engine::callFunc([this] {
                 ++star_anim_index;
                 engine::playEffect("Star_Sound.mp3");
-                if (star_anim_index >= 1 && star_anim_index <= 3) partical_Create(kOutlineStars[star_anim_index - 1]);
+                if (star_anim_index >= 1 && star_anim_index <= 3)
+                    partical_Create(kOutlineStars[star_anim_index - 1]);
             }),
         }));
     }
@@ -174,7 +182,8 @@ void play_area::recordCompletion() {
                 increment(quests::questScoreKey(quest));
         }
         const std::string totalKey = subPackageStarsKey(L, S);
-        storeInt(totalKey, subPackageStarTotalAfter(store().getIntegerForKey(totalKey), previousBest, star_rating));
+        storeInt(totalKey,
+                 subPackageStarTotalAfter(store().getIntegerForKey(totalKey), previousBest, star_rating));
         storeInt(K(bestRatingIndex(W, H)), star_rating);
     }
 
@@ -203,12 +212,12 @@ void play_area::recordCompletion() {
     unlockAchievementNumber(achievementForValue(AchievementRule::StarTotal, starCalculator()));
     unlockAchievementNumber(
         achievementForValue(AchievementRule::MedalTotal, store().getIntegerForKey("Leaderboard_Medal")));
-    unlockAchievementNumber(
-        achievementForValue(AchievementRule::HiddenWordTotal, store().getIntegerForKey("Leaderboard_Hidden_Word")));
+    unlockAchievementNumber(achievementForValue(AchievementRule::HiddenWordTotal,
+                                                store().getIntegerForKey("Leaderboard_Hidden_Word")));
     unlockAchievementNumber(
         achievementForValue(AchievementRule::WordTotal, store().getIntegerForKey("Leaderboard_Word")));
-    unlockAchievementNumber(
-        achievementForValue(AchievementRule::GoldenWordTotal, store().getIntegerForKey("Leaderboard_Golden_Word")));
+    unlockAchievementNumber(achievementForValue(AchievementRule::GoldenWordTotal,
+                                                store().getIntegerForKey("Leaderboard_Golden_Word")));
 }
 
 void play_area::completionTail() {
@@ -218,9 +227,13 @@ void play_area::completionTail() {
     Open_Next_Package();
 }
 
-void play_area::completionQuestCheck() { Quest_Chack(1); }
+void play_area::completionQuestCheck() {
+    Quest_Chack(1);
+}
 
-int play_area::starCalculator() { return ::starCalculator(); }
+int play_area::starCalculator() {
+    return ::starCalculator();
+}
 
 // --- The completion panel's buttons -----------------------------------------------------------
 

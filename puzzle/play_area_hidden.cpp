@@ -25,7 +25,9 @@ constexpr int kPreviewTag = 10000;
 constexpr float kParkedY = 2600.0f;
 constexpr int kFlyingLetterTag = 10500;  // flying copies leave the preview row's tags free
 
-engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
 
 std::string counterText(int found, int total) {
     char buf[32];
@@ -34,7 +36,9 @@ std::string counterText(int found, int total) {
 }
 
 // 30, or 240 / length for texts longer than 8 characters.
-float entryFontSize(size_t length) { return length > 8 ? float(240 / int(length)) : 30.0f; }
+float entryFontSize(size_t length) {
+    return length > 8 ? float(240 / int(length)) : 30.0f;
+}
 
 std::shared_ptr<engine::Label> counterLabel(int total) {
     auto label = engine::Label::createWithTTF(counterText(0, total), kFont, 35);
@@ -180,7 +184,8 @@ bool play_area::hiddenWordFound(int j) {
     quests::advanceHiddenWordQuests(L, S, P, j);
     if (revealed_entry_count == W + H && allFoundBadge) allFoundBadge->setVisible(true);
     if (new_hidden_found == H) {
-        store().setIntegerForKey("Leaderboard_Golden_Word", store().getIntegerForKey("Leaderboard_Golden_Word") + 1);
+        store().setIntegerForKey("Leaderboard_Golden_Word",
+                                 store().getIntegerForKey("Leaderboard_Golden_Word") + 1);
         store().flush();
     }
     store().setIntegerForKey(key, 1);
@@ -214,7 +219,8 @@ bool play_area::hiddenWordFound(int j) {
     }
 
     restoreSelectedTiles();
-    store().setIntegerForKey("Leaderboard_Hidden_Word", store().getIntegerForKey("Leaderboard_Hidden_Word") + 1);
+    store().setIntegerForKey("Leaderboard_Hidden_Word",
+                             store().getIntegerForKey("Leaderboard_Hidden_Word") + 1);
     store().flush();
     Quest_Chack(1);
     return true;
@@ -238,7 +244,8 @@ void openWordsList(play_area& screen) {
         const std::string key = puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, e);
         if (store().getIntegerForKey(key) != 1) continue;
         ++found[e < W ? 0 : 1];
-        if (size_t(e) < screen.hidden_word_entries.size()) screen.hidden_word_entries[size_t(e)].check->setVisible(true);
+        if (size_t(e) < screen.hidden_word_entries.size())
+            screen.hidden_word_entries[size_t(e)].check->setVisible(true);
     }
     screen.hidden_word_counters[0]->setString(counterText(found[0], W));
     screen.hidden_word_counters[1]->setString(counterText(found[1], H));

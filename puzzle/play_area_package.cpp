@@ -32,7 +32,9 @@ constexpr int kLevelButtonTag = 200;
 constexpr int kPackageAction = 60;
 constexpr const char* kPackageNames[] = {"", "Easy", "Normal", "Hard", "Extreme", "Variety"};
 
-engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
 
 std::string levelInfoKey(int package) {
     char buf[32];
@@ -40,12 +42,16 @@ std::string levelInfoKey(int package) {
     return buf;
 }
 
-const char* packageName(int package) { return package >= 1 && package <= 5 ? kPackageNames[package] : ""; }
+const char* packageName(int package) {
+    return package >= 1 && package <= 5 ? kPackageNames[package] : "";
+}
 const char* subPackageTitle(int subPackage) {
     return subPackage >= 0 && subPackage <= 8 ? Sub_name_head[subPackage] : "";
 }
 
-std::string completedTitle(int subPackage) { return std::string(subPackageTitle(subPackage)) + " Completed"; }
+std::string completedTitle(int subPackage) {
+    return std::string(subPackageTitle(subPackage)) + " Completed";
+}
 
 std::string completeText(int package, int subPackage) {
     return std::string("Complete ") + packageName(package) + " \n     " + subPackageTitle(subPackage);
@@ -74,7 +80,8 @@ void play_area::Open_Next_Package() {
         store().flush();
     }
     moveOn();
-    unlockAchievementNumber(packageAchievementFor(lavel_int, store().getIntegerForKey(levelInfoKey(lavel_int))));
+    unlockAchievementNumber(
+        packageAchievementFor(lavel_int, store().getIntegerForKey(levelInfoKey(lavel_int))));
 }
 
 // --- The package panel -------------------------------------------------------------------------------
@@ -105,7 +112,8 @@ void play_area::packege_layer_Create(int form) {
     packege_share_btn = packege_layer->addChild(share);
 
     const bool lastPuzzle = lavel_int == 3 && sub_level_int == 8 && Sub_level_sub_int == 20;
-    auto next = engine::Sprite::create(lastPuzzle ? "Package_complate_Level_Btn.png" : "Package_complate_next_btn.png");
+    auto next = engine::Sprite::create(lastPuzzle ? "Package_complate_Level_Btn.png"
+                                                  : "Package_complate_next_btn.png");
     next->setPosition(320, 485);
     packege_next_btn = packege_layer->addChild(next, 0, lastPuzzle ? kLevelButtonTag : kNextTag);
 
@@ -119,7 +127,8 @@ void play_area::packege_layer_Create(int form) {
     close->setPosition(560, 899);
     packege_close_btn = packege_layer->addChild(close);
 
-    auto congrats = engine::Label::createWithTTF("Congratulations", kFont, 58, {500, 0}, engine::TextHAlign::Left);
+    auto congrats =
+        engine::Label::createWithTTF("Congratulations", kFont, 58, {500, 0}, engine::TextHAlign::Left);
     congrats->setPosition(317, 575);
     congrats->setTextColor(kPanelBrown);
     congrats->setVisible(false);
@@ -178,7 +187,8 @@ void play_area::packagePanelTouch(engine::Vec2 world) {
         isShareRunning = true;
         engine::captureScreen(
             [self](bool succeeded, const std::string& path) {
-                if (auto screen = self.lock()) static_cast<play_area*>(screen.get())->afterCaptured(succeeded, path);
+                if (auto screen = self.lock())
+                    static_cast<play_area*>(screen.get())->afterCaptured(succeeded, path);
             },
             "Saved_Image.png");
         return;

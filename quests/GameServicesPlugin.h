@@ -14,7 +14,7 @@
 // may call them from inside one of its own operations; the listener must not
 // call back into the plug-in from an event.
 class GameServicesListener {
-public:
+  public:
     // A saved game as the service describes it (the game uses no saved games;
     // the events are only logged).
     struct SavedGame {
@@ -58,7 +58,7 @@ public:
 // The operations. Achievements and leaderboards are named by the names under
 // which the plug-in's configuration knows them.
 class GameServicesPlugin {
-public:
+  public:
     virtual ~GameServicesPlugin() = default;
     // Prepares the plug-in; called once, before any other operation is expected to work.
     virtual void init() = 0;

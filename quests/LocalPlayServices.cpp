@@ -56,8 +56,9 @@ void openOverlay(const std::string& title, const std::vector<OverlayRow>& rows) 
         auto value = engine::Label::createWithTTF(rows[i].second, kFont, 24);
         value->setAnchorPoint({1.0f, 0.5f});
         value->setPosition(visible.width - 60, y);
-        value->setTextColor(rows[i].second == "Locked" || rows[i].second == "-" ? engine::Color3B{150, 150, 150}
-                                                                                  : engine::Color3B{255, 221, 97});
+        value->setTextColor(rows[i].second == "Locked" || rows[i].second == "-"
+                                ? engine::Color3B{150, 150, 150}
+                                : engine::Color3B{255, 221, 97});
         overlay->addChild(value);
     }
     auto footer = engine::Label::createWithTTF("Tap to close", kFont, 22);
@@ -101,9 +102,13 @@ void LocalPlayServices::ensureInitialised() {
     records_.open(engine::KeyValueStore::getInstance().path());
 }
 
-void LocalPlayServices::init() { ensureInitialised(); }
+void LocalPlayServices::init() {
+    ensureInitialised();
+}
 
-void LocalPlayServices::setListener(GameServicesListener* listener) { listener_ = listener; }
+void LocalPlayServices::setListener(GameServicesListener* listener) {
+    listener_ = listener;
+}
 
 bool LocalPlayServices::isSignedIn() {
     ensureInitialised();

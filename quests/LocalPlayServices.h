@@ -18,7 +18,7 @@
 #include "quests/GameServicesPlugin.h"
 
 class LocalPlayServices : public GameServicesPlugin {
-public:
+  public:
     LocalPlayServices();
     ~LocalPlayServices() override;
 
@@ -42,7 +42,7 @@ public:
     // Name of the overlay node added to the running scene.
     static constexpr const char* kOverlayName = "GameServicesOverlay";
 
-private:
+  private:
     void ensureInitialised();
     engine::GameServicesStore records_;
     GameServicesListener* listener_ = nullptr;

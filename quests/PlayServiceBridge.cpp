@@ -13,7 +13,9 @@ std::shared_ptr<PlayServiceBridge>& instanceSlot() {
     return *slot;
 }
 
-const char* orEmpty(const std::string& s) { return s.c_str(); }
+const char* orEmpty(const std::string& s) {
+    return s.c_str();
+}
 
 }  // namespace
 
@@ -32,18 +34,26 @@ void resetPlayServiceBridge() {
     slot.reset();
 }
 
-bool PlayServiceBridge::init() { return true; }
+bool PlayServiceBridge::init() {
+    return true;
+}
 
-void PlayServiceBridge::setPlugin(std::unique_ptr<GameServicesPlugin> plugin) { plugin_ = std::move(plugin); }
+void PlayServiceBridge::setPlugin(std::unique_ptr<GameServicesPlugin> plugin) {
+    plugin_ = std::move(plugin);
+}
 
 GameServicesPlugin& PlayServiceBridge::plugin() {
     if (!plugin_) plugin_ = std::make_unique<LocalPlayServices>();
     return *plugin_;
 }
 
-void PlayServiceBridge::initKestrix() { plugin().init(); }
+void PlayServiceBridge::initKestrix() {
+    plugin().init();
+}
 
-void PlayServiceBridge::loadKestrix() { plugin().setListener(this); }
+void PlayServiceBridge::loadKestrix() {
+    plugin().setListener(this);
+}
 
 void PlayServiceBridge::connect() {
     if (!plugin().isSignedIn()) plugin().signIn();
@@ -53,7 +63,9 @@ void PlayServiceBridge::disconnect() {
     if (plugin().isSignedIn()) plugin().signOut();
 }
 
-bool PlayServiceBridge::getConnectStatus() { return plugin().isSignedIn(); }
+bool PlayServiceBridge::getConnectStatus() {
+    return plugin().isSignedIn();
+}
 
 void PlayServiceBridge::showAchievements() {
     if (plugin().isSignedIn()) plugin().showAchievements();
@@ -99,11 +111,12 @@ void PlayServiceBridge::onScoreSubmitted(const std::string& leaderboard, int64_t
 
 void PlayServiceBridge::onMyScore(const std::string& leaderboard, int timeScope, int collectionScope,
                                   int64_t score) {
-    engine::log("get my score in leaderboard %s time scope %d collection scope %d = %ld", orEmpty(leaderboard),
-                timeScope, collectionScope, long(score));
+    engine::log("get my score in leaderboard %s time scope %d collection scope %d = %ld",
+                orEmpty(leaderboard), timeScope, collectionScope, long(score));
 }
 
-void PlayServiceBridge::onMyScoreError(const std::string&, int, int, int errorCode, const std::string& errorText) {
+void PlayServiceBridge::onMyScoreError(const std::string&, int, int, int errorCode,
+                                       const std::string& errorText) {
     engine::log("get my score error %d:%s", errorCode, orEmpty(errorText));
 }
 
@@ -160,8 +173,8 @@ void PlayServiceBridge::onRevealError(const std::string& name, int errorCode, co
     engine::log("achievement reveal error: %s. %d:%s", orEmpty(name), errorCode, orEmpty(errorText));
 }
 
-void PlayServiceBridge::onGameData(const std::string& action, const std::string& name, const std::string& data,
-                                   const std::string& error) {
+void PlayServiceBridge::onGameData(const std::string& action, const std::string& name,
+                                   const std::string& data, const std::string& error) {
     if (!error.empty())
         engine::log("game data failed:%s", orEmpty(error));
     else if (action == "load")

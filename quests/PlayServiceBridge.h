@@ -14,7 +14,7 @@
 #include "quests/GameServicesPlugin.h"
 
 class PlayServiceBridge : public engine::Layer, public GameServicesListener {
-public:
+  public:
     static PlayServiceBridge* getInstance();
     // Always succeeds.
     bool init();
@@ -49,9 +49,10 @@ public:
 
     // --- Plug-in events: logged, nothing else. ---
     void onConnectionStatusChanged(int status) override;
-    void onScoreSubmitted(const std::string& leaderboard, int64_t score, bool isAllTimeHigh, bool isWeeklyHigh,
-                          bool isDailyHigh) override;
-    void onMyScore(const std::string& leaderboard, int timeScope, int collectionScope, int64_t score) override;
+    void onScoreSubmitted(const std::string& leaderboard, int64_t score, bool isAllTimeHigh,
+                          bool isWeeklyHigh, bool isDailyHigh) override;
+    void onMyScore(const std::string& leaderboard, int timeScope, int collectionScope,
+                   int64_t score) override;
     void onMyScoreError(const std::string& leaderboard, int timeScope, int collectionScope, int errorCode,
                         const std::string& errorText) override;
     void onPlayerCenteredScores(const std::string& leaderboard, int timeScope, int collectionScope,
@@ -63,7 +64,8 @@ public:
     void onIncrementalAchievementStepError(const std::string& name, double step, int errorCode,
                                            const std::string& errorText) override;
     void onAchievementUnlocked(const std::string& name, bool newlyUnlocked) override;
-    void onAchievementUnlockError(const std::string& name, int errorCode, const std::string& errorText) override;
+    void onAchievementUnlockError(const std::string& name, int errorCode,
+                                  const std::string& errorText) override;
     void onAchievementsLoaded(bool forceReload, const std::string& metadataJson) override;
     void onSetSteps(const std::string& name, double steps) override;
     void onSetStepsError(const std::string& name, double steps, int errorCode,
@@ -77,7 +79,7 @@ public:
 
     const char* typeName() const override { return "PlayServiceBridge"; }
 
-private:
+  private:
     std::unique_ptr<GameServicesPlugin> plugin_;
 };
 

@@ -30,9 +30,13 @@ std::string numbered(const char* fmt, int n) {
     return buf;
 }
 
-engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
 
-int levelInfo(int package) { return store().getIntegerForKey(numbered("level_info_%d", package)); }
+int levelInfo(int package) {
+    return store().getIntegerForKey(numbered("level_info_%d", package));
+}
 
 void increment(const std::string& key) {
     store().setIntegerForKey(key, store().getIntegerForKey(key) + 1);
@@ -61,9 +65,15 @@ const QuestRow* questRow(int quest) {
     return &kQuests[size_t(quest - 1)];
 }
 
-std::string questDoneKey(int quest) { return numbered("Quest_Complate_%d", quest); }
-std::string questScoreKey(int quest) { return numbered("Quest_Complate_Score%d", quest); }
-std::string questNoticeKey(int quest) { return numbered("Quest_Notif_%d", quest); }
+std::string questDoneKey(int quest) {
+    return numbered("Quest_Complate_%d", quest);
+}
+std::string questScoreKey(int quest) {
+    return numbered("Quest_Complate_Score%d", quest);
+}
+std::string questNoticeKey(int quest) {
+    return numbered("Quest_Notif_%d", quest);
+}
 
 int questCounterValue(int quest) {
     const QuestRow* row = questRow(quest);
@@ -81,10 +91,14 @@ int questCounterValue(int quest) {
 
 bool isPackageOpen(int package) {
     switch (package) {
-        case 1: return true;
-        case 2: return levelInfo(1) > 1;
-        case 3: return levelInfo(2) > 2;
-        default: return false;
+        case 1:
+            return true;
+        case 2:
+            return levelInfo(1) > 1;
+        case 3:
+            return levelInfo(2) > 2;
+        default:
+            return false;
     }
 }
 

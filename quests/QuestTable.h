@@ -27,7 +27,8 @@ struct QuestRow {
     int counterPackage;  // the package of a PackageMedals / PackageStars counter
     int noticeAt;        // the notice shows when the counter equals this exactly
     bool packageQuest;   // true: leads to a package screen; false: to one puzzle
-    int destPackage, destSubPackage, destPuzzle;  // destination (sub-package and puzzle 0 for a package quest)
+    // Destination: the package, and for a puzzle quest its sub-package and puzzle (else 0).
+    int destPackage, destSubPackage, destPuzzle;
     int needsOpenPackage;  // 0, or the package (2, 3) that must be open
     int unlockSubPackage;  // 0, or the sub-package of destPackage whose U must pass unlockAbove
     int unlockAbove;
@@ -94,9 +95,9 @@ namespace quests {
 const QuestRow* questRow(int quest);
 
 // Keys of quest q.
-std::string questDoneKey(int quest);     // "Quest_Complate_%d"
-std::string questScoreKey(int quest);    // "Quest_Complate_Score%d"
-std::string questNoticeKey(int quest);   // "Quest_Notif_%d"
+std::string questDoneKey(int quest);    // "Quest_Complate_%d"
+std::string questScoreKey(int quest);   // "Quest_Complate_Score%d"
+std::string questNoticeKey(int quest);  // "Quest_Notif_%d"
 
 // The counter the quest compares with its target and notice value.
 int questCounterValue(int quest);

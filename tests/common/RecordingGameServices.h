@@ -11,7 +11,7 @@
 #include "quests/GameServicesPlugin.h"
 
 class RecordingGameServices : public GameServicesPlugin {
-public:
+  public:
     explicit RecordingGameServices(bool signedIn = true) : signedIn_(signedIn) {}
 
     void init() override { calls.push_back("init"); }
@@ -46,6 +46,6 @@ public:
     std::vector<std::string> calls;
     GameServicesListener* listener = nullptr;
 
-private:
+  private:
     bool signedIn_;
 };

@@ -37,7 +37,7 @@
 namespace completiontest {
 
 class CompletionFixture : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         app::resetAppState();
@@ -97,15 +97,19 @@ protected:
         return dynamic_cast<T*>(scene->getChildren().front().get());
     }
 
-    engine::Vec2 cellPoint(int q) const { return screen->boardLayer->convertToWorldSpace(screen->homePositions[q]); }
+    engine::Vec2 cellPoint(int q) const {
+        return screen->boardLayer->convertToWorldSpace(screen->homePositions[q]);
+    }
     // Presses the tile in cells[0], slides over the others and lifts.
     void trace(std::initializer_list<int> cells) {
         bool first = true;
         engine::Vec2 last;
         for (int q : cells) {
             last = cellPoint(q);
-            if (first) touchDown(last);
-            else touchMove(last);
+            if (first)
+                touchDown(last);
+            else
+                touchMove(last);
             first = false;
         }
         touchUp(last);
@@ -118,8 +122,10 @@ protected:
         engine::Vec2 last;
         for (int m = 1; m <= length; ++m) {
             last = cellPoint(j * n + m);
-            if (first) touchDown(last);
-            else touchMove(last);
+            if (first)
+                touchDown(last);
+            else
+                touchMove(last);
             first = false;
         }
         touchUp(last);
@@ -153,7 +159,9 @@ protected:
     static engine::Vec2 worldOf(const engine::Node* node) {
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
-    std::string K(int index) const { return puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index); }
+    std::string K(int index) const {
+        return puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index);
+    }
 
     play_area* screen = nullptr;
     RecordingGameServices* services = nullptr;

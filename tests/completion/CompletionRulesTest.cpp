@@ -16,7 +16,7 @@
 namespace {
 
 class CompletionRulesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::resetServices();
         engine::KeyValueStore::getInstance().open(":memory:");
@@ -36,11 +36,12 @@ TEST(StarRating, Thresholds) {
         int words, attempts, rating;
     } cases[] = {
         {4, 4, 4}, {4, 5, 3}, {4, 18, 2}, {4, 19, 1},  // the 4-word examples
-        {4, 3, 4},                                    // fewer attempts than words (anagram finds)
-        {4, 6, 2}, {1, 1, 4}, {1, 2, 3}, {1, 15, 2}, {1, 16, 1}, {10, 24, 2}, {10, 25, 1},
+        {4, 3, 4},                                     // fewer attempts than words (anagram finds)
+        {4, 6, 2}, {1, 1, 4}, {1, 2, 3},  {1, 15, 2}, {1, 16, 1}, {10, 24, 2}, {10, 25, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(starRatingFor(c.attempts, c.words), c.rating) << c.words << " words, " << c.attempts << " attempts";
+        EXPECT_EQ(starRatingFor(c.attempts, c.words), c.rating)
+            << c.words << " words, " << c.attempts << " attempts";
     EXPECT_EQ(starsForRating(4), 3);
     EXPECT_EQ(starsForRating(2), 2);
 }
@@ -56,7 +57,8 @@ TEST(UnlockRule, NextPuzzleOnlyFromTheFrontier) {
         int unlocked, puzzle, after;
     } cases[] = {{7, 3, 7}, {7, 7, 8}, {0, 1, 2}, {0, 6, 7}, {20, 20, 21}, {5, 9, 5}};
     for (const auto& c : cases)
-        EXPECT_EQ(unlockedPuzzleAfter(c.unlocked, c.puzzle), c.after) << "U " << c.unlocked << ", P " << c.puzzle;
+        EXPECT_EQ(unlockedPuzzleAfter(c.unlocked, c.puzzle), c.after)
+            << "U " << c.unlocked << ", P " << c.puzzle;
 }
 
 TEST(LoadingScreen, AfterEveryFifthPuzzle) {
@@ -67,8 +69,8 @@ TEST(MoveOn, NextSubPackageOrPackage) {
     const struct {
         PackagePosition from, to;
     } cases[] = {
-        {{1, 3}, {1, 4}}, {{1, 8}, {2, 1}}, {{2, 8}, {3, 1}}, {{3, 8}, {1, 1}},
-        {{4, 8}, {5, 1}}, {{5, 8}, {1, 1}},  // no package 6 to move to
+        {{1, 3}, {1, 4}}, {{1, 8}, {2, 1}}, {{2, 8}, {3, 1}},
+        {{3, 8}, {1, 1}}, {{4, 8}, {5, 1}}, {{5, 8}, {1, 1}},  // no package 6 to move to
         {{5, 7}, {5, 8}},
     };
     for (const auto& c : cases) {
@@ -102,7 +104,7 @@ TEST_F(CompletionRulesTest, StarCalculatorSumsPackagesOneToFive) {
     store().setIntegerForKey(subPackageStarsKey(5, 8), 1);
     store().setIntegerForKey(subPackageStarsKey(6, 1), 50);  // no package 6
     store().setIntegerForKey(subPackageStarsKey(1, 9), 50);  // no sub-package 9
-    store().setIntegerForKey("level_Total_Star_4", 99);       // rewritten from its sub-packages
+    store().setIntegerForKey("level_Total_Star_4", 99);      // rewritten from its sub-packages
     EXPECT_EQ(starCalculator(), 23);
     EXPECT_EQ(store().getIntegerForKey("Leaderboard_Star"), 23);
     const int perPackage[] = {15, 7, 0, 0, 1};
@@ -128,16 +130,16 @@ TEST(AchievementTable, RangesAreInclusive) {
         AchievementRule rule;
         int value, achievement;
     } cases[] = {
-        {AchievementRule::StarTotal, 59, 0},     {AchievementRule::StarTotal, 60, 3},
-        {AchievementRule::StarTotal, 179, 3},    {AchievementRule::StarTotal, 180, 4},
-        {AchievementRule::StarTotal, 299, 4},    {AchievementRule::StarTotal, 300, 5},
-        {AchievementRule::StarTotal, 479, 5},    {AchievementRule::StarTotal, 480, 6},
-        {AchievementRule::StarTotal, 2400, 6},   {AchievementRule::MedalTotal, 19, 0},
-        {AchievementRule::MedalTotal, 20, 7},    {AchievementRule::MedalTotal, 99, 7},
-        {AchievementRule::MedalTotal, 100, 8},   {AchievementRule::MedalTotal, 300, 9},
-        {AchievementRule::MedalTotal, 480, 10},  {AchievementRule::WordTotal, 99, 0},
-        {AchievementRule::WordTotal, 100, 11},   {AchievementRule::WordTotal, 200, 12},
-        {AchievementRule::WordTotal, 999, 13},   {AchievementRule::WordTotal, 1000, 14},
+        {AchievementRule::StarTotal, 59, 0},       {AchievementRule::StarTotal, 60, 3},
+        {AchievementRule::StarTotal, 179, 3},      {AchievementRule::StarTotal, 180, 4},
+        {AchievementRule::StarTotal, 299, 4},      {AchievementRule::StarTotal, 300, 5},
+        {AchievementRule::StarTotal, 479, 5},      {AchievementRule::StarTotal, 480, 6},
+        {AchievementRule::StarTotal, 2400, 6},     {AchievementRule::MedalTotal, 19, 0},
+        {AchievementRule::MedalTotal, 20, 7},      {AchievementRule::MedalTotal, 99, 7},
+        {AchievementRule::MedalTotal, 100, 8},     {AchievementRule::MedalTotal, 300, 9},
+        {AchievementRule::MedalTotal, 480, 10},    {AchievementRule::WordTotal, 99, 0},
+        {AchievementRule::WordTotal, 100, 11},     {AchievementRule::WordTotal, 200, 12},
+        {AchievementRule::WordTotal, 999, 13},     {AchievementRule::WordTotal, 1000, 14},
         {AchievementRule::HiddenWordTotal, 49, 0}, {AchievementRule::HiddenWordTotal, 50, 24},
         {AchievementRule::GoldenWordTotal, 49, 0}, {AchievementRule::GoldenWordTotal, 50, 25},
     };
@@ -148,8 +150,8 @@ TEST(AchievementTable, RangesAreInclusive) {
 TEST(AchievementTable, PackageAndPanelAchievements) {
     const struct {
         int package, value, achievement;
-    } packageCases[] = {{1, 2, 15}, {1, 1, 0}, {2, 3, 16}, {2, 2, 0}, {3, 6, 17},
-                        {3, 5, 0},  {4, 2, 18}, {4, 1, 0}, {5, 9, 0}};
+    } packageCases[] = {{1, 2, 15}, {1, 1, 0},  {2, 3, 16}, {2, 2, 0}, {3, 6, 17},
+                        {3, 5, 0},  {4, 2, 18}, {4, 1, 0},  {5, 9, 0}};
     for (const auto& c : packageCases)
         EXPECT_EQ(packageAchievementFor(c.package, c.value), c.achievement) << c.package << ", " << c.value;
     for (int L = 1; L <= 5; ++L) {
@@ -168,5 +170,6 @@ TEST_F(CompletionRulesTest, AnUnlockLogsItsLineAndSendsItsName) {
     unlockAchievementNumber(3);
     unlockAchievementNumber(99);
     EXPECT_EQ(services->unlocked(), std::vector<std::string>{"Star Collector"});
-    EXPECT_EQ(lines, (std::vector<std::string>{"achievement_3 unlock", "Achievement Star Collector unlocked"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"achievement_3 unlock", "Achievement Star Collector unlocked"}));
 }

@@ -13,7 +13,7 @@ namespace completiontest {
 namespace {
 
 class CompletionScreenTest : public CompletionFixture {
-protected:
+  protected:
     // A fresh installation's store for the next case of a table.
     void freshStore() {
         store().open(":memory:");
@@ -66,8 +66,10 @@ TEST_F(CompletionScreenTest, RatingByAttempts) {
             EXPECT_EQ(star->getScale(), 1.0f);
         }
         EXPECT_EQ(screen->star_anim_index, c.stars);
-        if (c.rating == 4) EXPECT_EQ(screen->complate_stars[1]->getTextureName(), "level completed_Star_1_2_2.png");
-        EXPECT_EQ(screen->attempt_labels[0]->getString(), (c.attempts < 10 ? "0" : "") + std::to_string(c.attempts));
+        if (c.rating == 4)
+            EXPECT_EQ(screen->complate_stars[1]->getTextureName(), "level completed_Star_1_2_2.png");
+        EXPECT_EQ(screen->attempt_labels[0]->getString(),
+                  (c.attempts < 10 ? "0" : "") + std::to_string(c.attempts));
         EXPECT_EQ(screen->attempt_labels[1]->getString(), "00") << "no earlier completion";
         EXPECT_TRUE(issubPopupOpen);
         EXPECT_EQ(screen->complate_layer->getScale(), 1.0f);
@@ -111,9 +113,7 @@ TEST_F(CompletionScreenTest, ImprovementsAddTheDifference) {
 }
 
 TEST_F(CompletionScreenTest, UnlockOnlyFromTheFrontier) {
-    const struct {
-        int before, puzzle, after;
-    } cases[] = {{7, 3, 7}, {7, 7, 8}, {0, 1, 2}};
+    const struct { int before, puzzle, after; } cases[] = {{7, 3, 7}, {7, 7, 8}, {0, 1, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE("U " + std::to_string(c.before) + ", puzzle " + std::to_string(c.puzzle));
         freshStore();
@@ -161,10 +161,8 @@ TEST_F(CompletionScreenTest, OnMyOwnOnTheTwentiethHintFreeFirstCompletion) {
         int after;
         bool sent;
     } cases[] = {
-        {"the twentieth", 19, false, false, 20, true},
-        {"the nineteenth", 18, false, false, 19, false},
-        {"with a hint", 19, true, false, 19, false},
-        {"a replay", 19, false, true, 19, false},
+        {"the twentieth", 19, false, false, 20, true},     {"the nineteenth", 18, false, false, 19, false},
+        {"with a hint", 19, true, false, 19, false},       {"a replay", 19, false, true, 19, false},
         {"the twenty-first", 20, false, false, 21, false},
     };
     for (const auto& c : cases) {
@@ -195,8 +193,12 @@ TEST_F(CompletionScreenTest, RangeAchievementsAtEveryCompletionInRange) {
         const char* group[4];
     } cases[] = {
         // D with 3 attempts gives 3 stars: the star total is the preset + 3.
-        {{"Save_Format_Int_2_1_1010", 56}, nullptr, {"Star Collector", "Star Lover", "Star mania", "Star devotee"}},
-        {{"Save_Format_Int_2_1_1010", 57}, "Star Collector", {"Star Lover", "Star mania", "Star devotee", ""}},
+        {{"Save_Format_Int_2_1_1010", 56},
+         nullptr,
+         {"Star Collector", "Star Lover", "Star mania", "Star devotee"}},
+        {{"Save_Format_Int_2_1_1010", 57},
+         "Star Collector",
+         {"Star Lover", "Star mania", "Star devotee", ""}},
         {{"Save_Format_Int_2_1_1010", 176}, "Star Collector", {"Star Lover", "", "", ""}},
         {{"Save_Format_Int_2_1_1010", 177}, "Star Lover", {"Star Collector", "", "", ""}},
         {{"Save_Format_Int_5_8_1010", 477}, "Star devotee", {"Star mania", "", "", ""}},
@@ -275,7 +277,8 @@ TEST_F(CompletionScreenTest, FastMedalsAdvanceTheirQuests) {
         {2, 2, 1, 0, 13, 4, 5}, {2, 2, 1, 40, 13, 4, 4}, {1, 1, 4, 0, 13, 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.L) + " after " + std::to_string(c.wait) + " s, quest " + std::to_string(c.quest));
+        SCOPED_TRACE(std::to_string(c.L) + " after " + std::to_string(c.wait) + " s, quest " +
+                     std::to_string(c.quest));
         freshStore();
         setInt(quests::questScoreKey(c.quest), c.before);
         open(c.L, c.S, c.P);
@@ -314,7 +317,8 @@ TEST_F(CompletionScreenTest, QuestNoticeAtTheExactValueOnly) {
         solveWith(3);
         EXPECT_EQ(getInt("level_Total_Star_1"), before + 3);
         EXPECT_EQ(store().getBoolForKey("Quest_Notif_7"), before + 3 == 400);
-        EXPECT_EQ(screen->questNoticeLabel->getString(), before + 3 == 400 ? "Quest 7 reached!" : "Notification");
+        EXPECT_EQ(screen->questNoticeLabel->getString(),
+                  before + 3 == 400 ? "Quest 7 reached!" : "Notification");
     }
 }
 

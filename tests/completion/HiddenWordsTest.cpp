@@ -10,7 +10,7 @@ namespace completiontest {
 namespace {
 
 class HiddenWordsTest : public CompletionFixture {
-protected:
+  protected:
     void freshStore() {
         store().open(":memory:");
         setInt("hint_unit", 10);
@@ -138,13 +138,13 @@ TEST_F(HiddenWordsTest, QuestCountersOfTheirPuzzles) {
         int quest, before, after;
         bool notice;
     } cases[] = {
-        {1, 1, 12, false, 2, 6, 7, true},    // any word; notice at 7
-        {1, 3, 6, false, 4, 0, 0, false},    // word 0 only
-        {1, 3, 6, true, 4, 0, 1, true},      // notice at 1
-        {2, 1, 20, true, 8, 14, 15, true},   // cap 15, notice at 15
-        {2, 1, 20, true, 8, 15, 15, true},   // at the cap; the check still sees 15 first here
-        {2, 5, 2, false, 12, 3, 4, false},   // words 0..11
-        {1, 1, 2, true, 2, 0, 0, false},     // another puzzle
+        {1, 1, 12, false, 2, 6, 7, true},   // any word; notice at 7
+        {1, 3, 6, false, 4, 0, 0, false},   // word 0 only
+        {1, 3, 6, true, 4, 0, 1, true},     // notice at 1
+        {2, 1, 20, true, 8, 14, 15, true},  // cap 15, notice at 15
+        {2, 1, 20, true, 8, 15, 15, true},  // at the cap; the check still sees 15 first here
+        {2, 5, 2, false, 12, 3, 4, false},  // words 0..11
+        {1, 1, 2, true, 2, 0, 0, false},    // another puzzle
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.L) + "/" + std::to_string(c.S) + "/" + std::to_string(c.P) +
@@ -152,8 +152,10 @@ TEST_F(HiddenWordsTest, QuestCountersOfTheirPuzzles) {
         freshStore();
         setInt(quests::questScoreKey(c.quest), c.before);
         open(c.L, c.S, c.P);
-        if (c.cow) traceCow();
-        else traceAre();
+        if (c.cow)
+            traceCow();
+        else
+            traceAre();
         EXPECT_EQ(getInt(quests::questScoreKey(c.quest)), c.after);
         EXPECT_EQ(store().getBoolForKey(quests::questNoticeKey(c.quest)), c.notice);
         EXPECT_EQ(screen->questNoticeLabel->getString(),
@@ -201,7 +203,9 @@ TEST_F(HiddenWordsTest, WordsListLayoutThreeWordsTwoHidden) {
     for (size_t k = 0; k < 5; ++k) {
         const engine::Sprite* line = screen->hidden_word_lines[k];
         const engine::Size s = line->getContentSize();
-        EXPECT_EQ(line->getPosition(), engine::Vec2(s.width / 2 + 30, 50.0f + 80.0f * float(k) + s.height / 2)) << k;
+        EXPECT_EQ(line->getPosition(),
+                  engine::Vec2(s.width / 2 + 30, 50.0f + 80.0f * float(k) + s.height / 2))
+            << k;
     }
     EXPECT_EQ(screen->hidden_word_scroll->getScrollContentSize().height, 450.0f);
     EXPECT_EQ(screen->hidden_word_headers[0]->getPosition(), engine::Vec2(90, 415));

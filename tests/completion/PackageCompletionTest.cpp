@@ -14,7 +14,7 @@ namespace completiontest {
 namespace {
 
 class PackageCompletionTest : public CompletionFixture {
-protected:
+  protected:
     void freshStore() {
         store().open(":memory:");
         setInt("hint_unit", 10);
@@ -75,7 +75,8 @@ TEST_F(PackageCompletionTest, FirstCompletionOfAPuzzle20MovesOn) {
         EXPECT_EQ(getInt("level_info_" + std::to_string(c.after.package)), c.after.value);
         EXPECT_EQ(getInt("hint_unit"), 20);
         EXPECT_EQ(screen->hint_count, 20);
-        EXPECT_EQ(getInt(puzzleRecordKey(c.L, c.S, 20, 4)), 4) << "the best rating is stored for the puzzle played";
+        EXPECT_EQ(getInt(puzzleRecordKey(c.L, c.S, 20, 4)), 4)
+            << "the best rating is stored for the puzzle played";
         EXPECT_EQ(getInt(unlockedPuzzleKey(c.L, c.S)), 21);
         for (const char* name : {"Starter", "Runner", "Racer", "Marathoner"})
             EXPECT_EQ(sent(name), c.achievement && std::string(name) == c.achievement) << name;
@@ -146,7 +147,7 @@ TEST_F(PackageCompletionTest, NextOpensTheFirstTimePanel) {
 TEST_F(PackageCompletionTest, RepeatFormMovesOnWithoutUnlocking) {
     setInt("level_info_1", 4);
     setInt(puzzleRecordKey(1, 3, 20, 4), 3);  // completed before
-    setInt(subPackagePanelKey(1, 3), 1);       // its panel was shown
+    setInt(subPackagePanelKey(1, 3), 1);      // its panel was shown
     open(1, 3, 20);
     solve20();
     EXPECT_EQ(sub_level_int, 3);

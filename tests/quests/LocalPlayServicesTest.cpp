@@ -13,9 +13,9 @@
 
 #include "QuestsFixture.h"
 #include "common/EngineFixture.h"
+#include "engine/GameServicesStore.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
-#include "engine/GameServicesStore.h"
 #include "quests/LocalPlayServices.h"
 
 namespace {
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // A folder of its own for each test, removed at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path_ = fs::temp_directory_path() /
@@ -38,7 +38,7 @@ public:
     }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -83,10 +83,11 @@ TEST_F(QuestsTest, StandInRecordsAchievementsAndBestScores) {
     bridge->unlockAchievement("Wordie");
     bridge->unlockAchievement("Not An Achievement");
     EXPECT_TRUE(services->records().isAchievementUnlocked("Wordie"));
-    EXPECT_EQ(log, (std::vector<std::string>{"Achievement Wordie unlocked", "achievement Wordie unlocked (new 1)",
-                                             "Achievement Wordie unlocked", "achievement Wordie unlocked (new 0)",
-                                             "Achievement Not An Achievement unlocked",
-                                             "achievement Not An Achievement unlock error. 1:unknown achievement"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Achievement Wordie unlocked", "achievement Wordie unlocked (new 1)",
+                       "Achievement Wordie unlocked", "achievement Wordie unlocked (new 0)",
+                       "Achievement Not An Achievement unlocked",
+                       "achievement Not An Achievement unlock error. 1:unknown achievement"}));
 
     setInt("Leaderboard_Star", 40);
     bridge->submitLeaderBoardScore();
@@ -149,7 +150,7 @@ TEST_F(QuestsTest, AnUnusableSaveFileIsLeftAloneAndRecordsStayInMemory) {
 namespace {
 
 class OverlayTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::KeyValueStore::getInstance().open(":memory:");
@@ -181,7 +182,8 @@ protected:
         std::vector<std::string> out;
         if (engine::Node* o = overlay())
             for (const auto& child : o->getChildren())
-                if (auto* label = dynamic_cast<engine::Label*>(child.get())) out.push_back(label->getString());
+                if (auto* label = dynamic_cast<engine::Label*>(child.get()))
+                    out.push_back(label->getString());
         return out;
     }
     static bool contains(const std::vector<std::string>& v, const std::string& s) {

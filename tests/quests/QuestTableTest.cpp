@@ -12,8 +12,10 @@ namespace {
 void setQuestCounter(int q, int value) {
     const QuestRow* row = quests::questRow(q);
     std::string key = quests::questScoreKey(q);
-    if (row->counter == QuestCounter::PackageMedals) key = "level_Total_Madel_" + std::to_string(row->counterPackage);
-    if (row->counter == QuestCounter::PackageStars) key = "level_Total_Star_" + std::to_string(row->counterPackage);
+    if (row->counter == QuestCounter::PackageMedals)
+        key = "level_Total_Madel_" + std::to_string(row->counterPackage);
+    if (row->counter == QuestCounter::PackageStars)
+        key = "level_Total_Star_" + std::to_string(row->counterPackage);
     engine::KeyValueStore::getInstance().setIntegerForKey(key, value);
     engine::KeyValueStore::getInstance().flush();
 }
@@ -42,9 +44,9 @@ TEST_F(QuestsTest, NoticeOnlyAtTheExactValueAndOnce) {
 }
 
 TEST_F(QuestsTest, NoticeGoesToTheLowestDueQuestFirst) {
-    setInt("level_Total_Madel_1", 1);        // quest 1 at 1
-    setInt("Quest_Complate_Score2", 7);      // quest 2 at 7
-    setInt("level_Total_Madel_3", 20);       // quest 17 at 20, not quest 20 (50)
+    setInt("level_Total_Madel_1", 1);    // quest 1 at 1
+    setInt("Quest_Complate_Score2", 7);  // quest 2 at 7
+    setInt("level_Total_Madel_3", 20);   // quest 17 at 20, not quest 20 (50)
     EXPECT_EQ(quests::questNoticeDue(), 1);
     quests::markQuestNoticeShown(1);
     EXPECT_EQ(quests::questNoticeDue(), 2);
@@ -64,8 +66,8 @@ TEST_F(QuestsTest, CounterCopiesTakeThePackageTotals) {
     quests::Quest_Value_Get();
     const struct {
         int quest, expected;
-    } cases[] = {{1, 4}, {3, 4}, {7, 70}, {9, 5}, {11, 5}, {15, 80}, {17, 6}, {20, 6},
-                 {2, 3}, {5, 0}, {13, 0}, {19, 0}};
+    } cases[] = {{1, 4},  {3, 4},  {7, 70}, {9, 5}, {11, 5}, {15, 80},
+                 {17, 6}, {20, 6}, {2, 3},  {5, 0}, {13, 0}, {19, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(getInt(quests::questScoreKey(c.quest)), c.expected) << "quest " << c.quest;
 }
@@ -138,23 +140,17 @@ TEST_F(QuestsTest, HiddenWordFindsAdvanceTheirQuestUpToTheCap) {
         int before, after;
     };
     const Case cases[] = {
-        {1, 1, 12, 5, 2, 7, 8},     // any word, no cap: passes the target
-        {1, 3, 6, 0, 4, 0, 1},      // word 0 only
-        {1, 3, 6, 1, 4, 0, 0},
-        {1, 7, 4, 2, 6, 1, 2},      // words 0..2
-        {1, 7, 4, 3, 6, 1, 1},
-        {2, 1, 20, 30, 8, 14, 15},  // capped at 15
-        {2, 1, 20, 30, 8, 15, 15},
-        {2, 5, 2, 11, 12, 10, 11},  // words 0..11, cap 11
-        {2, 5, 2, 11, 12, 11, 11},
-        {2, 5, 2, 12, 12, 3, 3},
+        {1, 1, 12, 5, 2, 7, 8},                                 // any word, no cap: passes the target
+        {1, 3, 6, 0, 4, 0, 1},                                  // word 0 only
+        {1, 3, 6, 1, 4, 0, 0},      {1, 7, 4, 2, 6, 1, 2},      // words 0..2
+        {1, 7, 4, 3, 6, 1, 1},      {2, 1, 20, 30, 8, 14, 15},  // capped at 15
+        {2, 1, 20, 30, 8, 15, 15},  {2, 5, 2, 11, 12, 10, 11},  // words 0..11, cap 11
+        {2, 5, 2, 11, 12, 11, 11},  {2, 5, 2, 12, 12, 3, 3},
         {2, 7, 16, 0, 14, 15, 15},  // cap 15
-        {3, 1, 7, 0, 16, 0, 1},
-        {3, 4, 16, 0, 18, 0, 1},
+        {3, 1, 7, 0, 16, 0, 1},     {3, 4, 16, 0, 18, 0, 1},
         {3, 5, 17, 28, 19, 24, 25},  // words 0..28, cap 25
-        {3, 5, 17, 28, 19, 25, 25},
-        {3, 5, 17, 29, 19, 3, 3},
-        {1, 1, 11, 0, 2, 0, 0},     // another puzzle
+        {3, 5, 17, 28, 19, 25, 25}, {3, 5, 17, 29, 19, 3, 3},
+        {1, 1, 11, 0, 2, 0, 0},  // another puzzle
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.L) + "/" + std::to_string(c.S) + "/" + std::to_string(c.P) + " word " +

@@ -16,7 +16,7 @@
 #include "quests/QuestTable.h"
 
 class QuestsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::resetServices();
         engine::Director::reset();

@@ -69,6 +69,15 @@ TEST(PlistReader, IndentedFileWithCommentsAndCrLf) {
     EXPECT_EQ((*r.root)["Nested"]["k"].asString(), "v");
 }
 
+TEST(PlistReader, ByteOrderMarkAndCdata) {
+    const engine::PlistResult r = engine::parsePlistText(
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?><plist><dict><key>a</key><string><![CDATA[x<y & z]]></string>"
+        "</dict></plist>",
+        "bom.plist");
+    ASSERT_TRUE(r.root) << r.error;
+    EXPECT_EQ((*r.root)["a"].asString(), "x<y & z");
+}
+
 TEST(PlistReader, BadInputGivesOneLineNamingFileAndFault) {
     struct Case {
         const char* name;

@@ -66,8 +66,9 @@ TEST_F(CompletionScreenTest, RatingByAttempts) {
             EXPECT_EQ(star->getScale(), 1.0f);
         }
         EXPECT_EQ(screen->star_anim_index, c.stars);
-        if (c.rating == 4)
+        if (c.rating == 4) {
             EXPECT_EQ(screen->complate_stars[1]->getTextureName(), "level completed_Star_1_2_2.png");
+        }
         EXPECT_EQ(screen->attempt_labels[0]->getString(),
                   (c.attempts < 10 ? "0" : "") + std::to_string(c.attempts));
         EXPECT_EQ(screen->attempt_labels[1]->getString(), "00") << "no earlier completion";
@@ -138,7 +139,9 @@ TEST_F(CompletionScreenTest, LoadingScreenAfterEveryFifthPuzzleAlsoOnReplays) {
             const bool pushed = puzzle % 5 == 0;
             EXPECT_EQ(runningScreen<Loading_Screen>() != nullptr, pushed);
             EXPECT_EQ(director().getSceneCount(), pushed ? 2u : 1u);
-            if (pushed) EXPECT_EQ(AdWhichDisplay, 2);
+            if (pushed) {
+                EXPECT_EQ(AdWhichDisplay, 2);
+            }
             advance(4.5);  // 3 s of loading, then the lock's release 1 s after the panel
             ASSERT_EQ(runningPuzzle(), screen) << "the same puzzle screen returns";
             advance(1.0);  // the star animations, paused under the loading screen, end
@@ -216,9 +219,13 @@ TEST_F(CompletionScreenTest, RangeAchievementsAtEveryCompletionInRange) {
         setInt(c.preset.key, c.preset.value);
         open(1, 1, 4);
         solveWith(3);
-        if (c.expected) EXPECT_EQ(countSent(c.expected), 1);
+        if (c.expected) {
+            EXPECT_EQ(countSent(c.expected), 1);
+        }
         for (const char* other : c.group)
-            if (*other) EXPECT_EQ(countSent(other), 0) << other;
+            if (*other) {
+                EXPECT_EQ(countSent(other), 0) << other;
+            }
         if (c.expected) {
             // In range again at the next completion: sent again.
             pressPanel(3);

@@ -213,8 +213,12 @@ TEST_F(OverlayTest, AchievementsListEveryNameWithItsState) {
     for (const auto& name : LocalPlayServices::achievementNames()) EXPECT_TRUE(contains(t, name)) << name;
     // Each name is followed by its state.
     for (size_t i = 0; i + 1 < t.size(); ++i) {
-        if (t[i] == "Hawk Eye") EXPECT_EQ(t[i + 1], "Unlocked");
-        if (t[i] == "Wordie") EXPECT_EQ(t[i + 1], "Locked");
+        if (t[i] == "Hawk Eye") {
+            EXPECT_EQ(t[i + 1], "Unlocked");
+        }
+        if (t[i] == "Wordie") {
+            EXPECT_EQ(t[i + 1], "Locked");
+        }
     }
 
     // A tap closes it and does not reach the screen underneath.
@@ -238,9 +242,15 @@ TEST_F(OverlayTest, LeaderboardsShowTheBestScores) {
     ASSERT_FALSE(t.empty());
     EXPECT_TRUE(contains(t, "Leaderboards"));
     for (size_t i = 0; i + 1 < t.size(); ++i) {
-        if (t[i] == "Word Count") EXPECT_EQ(t[i + 1], "150");
-        if (t[i] == "Star Count") EXPECT_EQ(t[i + 1], "7");
-        if (t[i] == "Golden Word Count") EXPECT_EQ(t[i + 1], "0");
+        if (t[i] == "Word Count") {
+            EXPECT_EQ(t[i + 1], "150");
+        }
+        if (t[i] == "Star Count") {
+            EXPECT_EQ(t[i + 1], "7");
+        }
+        if (t[i] == "Golden Word Count") {
+            EXPECT_EQ(t[i + 1], "0");
+        }
     }
     // Opening again replaces the open overlay.
     bridge->showAllLeaderboards();

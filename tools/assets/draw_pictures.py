@@ -163,10 +163,11 @@ def main_screen_bg():
                     units="userSpaceOnUse", cx=cx, cy=cy, r=700)
     p.add(path(" ".join(rays), fade))
     # scattered tiles in the margins (clear of the buttons and titles)
-    p.add(scatter_tiles(p, 5, (40, 300, 170, 520), 3))
-    p.add(scatter_tiles(p, 6, (700, 330, 830, 560), 3))
-    p.add(scatter_tiles(p, 7, (30, 1240, 200, 1420), 3))
-    p.add(scatter_tiles(p, 8, (680, 1180, 840, 1400), 3))
+    # faint tiles in the free margins (design (50, 660), (595, 640), (45, 200), (600, 215))
+    p.add(scatter_tiles(p, 5, (150, 650, 175, 690), 1))
+    p.add(scatter_tiles(p, 6, (695, 670, 720, 700), 1))
+    p.add(scatter_tiles(p, 7, (145, 1110, 170, 1140), 1))
+    p.add(scatter_tiles(p, 8, (700, 1095, 725, 1120), 1))
     return p
 
 
@@ -178,9 +179,10 @@ def loading_bg():
     glow = p.radial([(0, "#fff8e6", 0.75), (1, "#fff8e6", 0)], units="userSpaceOnUse", cx=cx,
                     cy=cy - 90, r=420)
     p.add('<rect width="%d" height="%d" fill="%s"/>' % (BG_W, BG_H, glow))
-    p.add(scatter_tiles(p, 12, (60, 380, 250, 560), 3))
-    p.add(scatter_tiles(p, 13, (620, 400, 810, 580), 3))
-    p.add(quill(p, cx + 170, cy - 230, 260, -52))
+    # the phone shows x 112..752 of the backdrop; keep the decoration inside it
+    p.add(scatter_tiles(p, 12, (170, 420, 280, 520), 2))
+    p.add(scatter_tiles(p, 13, (600, 900, 700, 1000), 2))
+    p.add(quill(p, cx + 40, cy - 150, 250, -58))
     p.add(logo_tiles(p, cx, cy - 80, "QUILLIMAR", 62, gap=5))
     p.add(ribbon(p, cx, cy + 40, 430, 74, "WORD SEARCH", "red"))
     return p
@@ -632,6 +634,8 @@ def list_frame():
 def big_panel():
     p = Picture(640, 800)
     p.add(panel(p, 8, 6, 624, 782, r=36, border=18, seed=91))
+    # a faint emblem, seen only where no list covers the panel (the shop)
+    p.add('<g opacity="0.13">%s</g>' % icon_bulb(320, 520, 300, "#b07a45", "#8a5228"))
     return p
 
 
@@ -765,7 +769,7 @@ def package_panel(form):
 
     p.add(panel(p, 6, 30, 548, 744, r=38, border=18, seed=131 + form))
     x, y = at2(310, 906)
-    p.add(ribbon(p, 262, y, 470, 86, None, "red"))
+    p.add(ribbon(p, 262, y, 530, 86, None, "red"))
     rnd = random.Random(7 + form)
     # confetti along the edges
     for i in range(26):
@@ -897,9 +901,9 @@ def help_page(title, draw, body, body_size=25):
 
 
 def trace_demo(p):
-    letters = ["C", "A", "T", "O", "R", "E", "S", "D", "N"]
+    letters = ["S", "T", "A", "O", "R", "E", "C", "D", "N"]
     s, x0, y0 = 76, 240 - 86, 140
-    path_cells = [0, 1, 2, 5]
+    path_cells = [0, 1, 2, 4]
     centres = []
     for i, ch in enumerate(letters):
         cx, cy = x0 + (i % 3) * 86, y0 + 43 + (i // 3) * 86
@@ -910,7 +914,7 @@ def trace_demo(p):
     for i in path_cells[:1]:
         p.add(circle(centres[i][0], centres[i][1], 10, "#2f86d6"))
     # a finger at the end
-    fx, fy = centres[5]
+    fx, fy = centres[4]
     p.add(circle(fx + 26, fy + 30, 16, "#f7d2b0", "#8a5228", 3))
 
 

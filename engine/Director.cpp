@@ -59,11 +59,12 @@ void Director::reset() {
     d.transition_.reset();
     std::vector<ScenePtr> stack = std::move(d.stack_);
     d.stack_.clear();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        (*it)->exitTree();
-        (*it)->cleanupSubtree();
+    while (!stack.empty()) {  // top first, each released before the next leaves
+        ScenePtr s = std::move(stack.back());
+        stack.pop_back();
+        s->exitTree();
+        s->cleanupSubtree();
     }
-    stack.clear();
     d.backend_ = nullptr;
     d.frameSize_ = {640.0f, 1136.0f};
     d.designSize_ = {640.0f, 1136.0f};

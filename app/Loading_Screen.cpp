@@ -9,7 +9,9 @@
 
 int AdWhichDisplay = 0;
 
-void resetLoadingGlobals() { AdWhichDisplay = 0; }
+void resetLoadingGlobals() {
+    AdWhichDisplay = 0;
+}
 
 engine::ProgressBar* buildLoadingPicture(engine::Layer& layer) {
     auto place = [](engine::Node* node, float x, float y) { node->setPosition(screens::viewPoint(x, y)); };
@@ -46,8 +48,8 @@ std::shared_ptr<Loading_Screen> Loading_Screen::create() {
 bool Loading_Screen::init() {
     swallowAllTouches(*this);
     auto* bar = buildLoadingPicture(*this);
-    bar->runAction(engine::sequence({engine::progressFromTo(3.0f, 0.0f, 100.0f),
-                                     engine::callFunc([this] { loadingDone(); })}));
+    bar->runAction(engine::sequence(
+        {engine::progressFromTo(3.0f, 0.0f, 100.0f), engine::callFunc([this] { loadingDone(); })}));
     return true;
 }
 

@@ -28,7 +28,7 @@ engine::ProgressBar* buildLoadingPicture(engine::Layer& layer);
 void swallowAllTouches(engine::Node& node);
 
 class Loading_Screen : public engine::Layer {
-public:
+  public:
     // A new scene holding a new, fully built loading screen. With
     // `AdWhichDisplay` = 1 the caller replaces the running scene by it
     // through a 0.5 s fade; otherwise it pushes it without a transition.
@@ -41,6 +41,6 @@ public:
 
     const char* typeName() const override { return "Loading_Screen"; }
 
-private:
+  private:
     void loadingDone();
 };

@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 
 class SplashScreen : public engine::Layer {
-public:
+  public:
     // A new scene holding a new, fully built splash screen; the application
     // runs it as the first scene.
     static engine::ScenePtr createScene();

@@ -35,8 +35,8 @@ engine::ActionPtr squeeze() {
 
 // The press animation of a panel button.
 engine::ActionPtr pressAnimation() {
-    return engine::sequence({engine::scaleTo(0.1f, 0.9f, 1.0f), engine::scaleTo(0.1f, 1.0f, 0.9f),
-                             engine::scaleTo(0.1f, 1.0f)});
+    return engine::sequence(
+        {engine::scaleTo(0.1f, 0.9f, 1.0f), engine::scaleTo(0.1f, 1.0f, 0.9f), engine::scaleTo(0.1f, 1.0f)});
 }
 
 // True when the world point lies on the node's box in its parent's space.
@@ -174,8 +174,8 @@ void Main_Screen::Entery_Effect() {
         {engine::delayTime(0.5f),
          engine::spawn({engine::moveTo(0.3f, viewPoint(320, 525)), engine::scaleTo(0.3f, 1.0f)})}));
     auto pulse = engine::sequence({engine::scaleTo(0.3f, 0.7f), engine::scaleTo(0.3f, 1.0f)});
-    play_btn_->runAction(engine::repeatForever(engine::sequence(
-        {engine::delayTime(1.2f), engine::repeat(pulse, 2), engine::delayTime(1.0f)})));
+    play_btn_->runAction(engine::repeatForever(
+        engine::sequence({engine::delayTime(1.2f), engine::repeat(pulse, 2), engine::delayTime(1.0f)})));
 
     const Vec2 packageEnd[2] = {viewPoint(155, 365), viewPoint(490, 365)};
     for (int i = 0; i < 2; ++i) {
@@ -187,13 +187,21 @@ void Main_Screen::Entery_Effect() {
          engine::spawn({engine::moveTo(0.3f, viewPoint(310, 255)), engine::scaleTo(0.3f, 1.0f)})}));
 }
 
-void Main_Screen::set_touch_on() { touch_listener_->enabled = true; }
+void Main_Screen::set_touch_on() {
+    touch_listener_->enabled = true;
+}
 
-void Main_Screen::disableTouch() { touch_listener_->enabled = false; }
+void Main_Screen::disableTouch() {
+    touch_listener_->enabled = false;
+}
 
-bool Main_Screen::touchEnabled() const { return touch_listener_ != nullptr && touch_listener_->enabled; }
+bool Main_Screen::touchEnabled() const {
+    return touch_listener_ != nullptr && touch_listener_->enabled;
+}
 
-void Main_Screen::touch_bool() { tap_lock_ = false; }
+void Main_Screen::touch_bool() {
+    tap_lock_ = false;
+}
 
 void Main_Screen::Chack_Layer() {
     auto& store = engine::KeyValueStore::getInstance();
@@ -264,32 +272,32 @@ void Main_Screen::touchHome(engine::Vec2 point) {
 void Main_Screen::barAction(int j) {
     auto& bridge = *CommanBridge::getInstance();
     switch (j) {
-    case 1:
-        screens::openSettingsScreen();
-        break;
-    case 2:
-        bridge.showMoreApps();
-        break;
-    case 3:
-        bridge.LikeFaceBookPage();
-        break;
-    case 4:
-        bridge.openShareGameLink(screens::storePageAddress());
-        PlayServiceBridge::getInstance()->unlockAchievement("Share It");
-        break;
-    case 5:
-        popup_code_ = kServicesPanel;
-        scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer");
-        break;
-    case 6:
-        screens::pushShopScreen();
-        break;
-    case 8:
-        popup_code_ = kDailyPanel;
-        scheduleOnce([this](float) { Scale_Layer(); }, 0.3f, "Scale_Layer");
-        break;
-    default:
-        break;
+        case 1:
+            screens::openSettingsScreen();
+            break;
+        case 2:
+            bridge.showMoreApps();
+            break;
+        case 3:
+            bridge.LikeFaceBookPage();
+            break;
+        case 4:
+            bridge.openShareGameLink(screens::storePageAddress());
+            PlayServiceBridge::getInstance()->unlockAchievement("Share It");
+            break;
+        case 5:
+            popup_code_ = kServicesPanel;
+            scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer");
+            break;
+        case 6:
+            screens::pushShopScreen();
+            break;
+        case 8:
+            popup_code_ = kDailyPanel;
+            scheduleOnce([this](float) { Scale_Layer(); }, 0.3f, "Scale_Layer");
+            break;
+        default:
+            break;
     }
 }
 
@@ -303,91 +311,91 @@ void Main_Screen::touchPanel(engine::Vec2 point) {
     if (tap_lock_) return;
     auto closeLater = [this] { scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer"); };
     switch (popup_code_) {
-    case kDailyPanel:
-        if (hits(daily_close_btn_, point)) {
-            pressPanelButton(daily_close_btn_);
-            closeLater();
-            return;
-        }
-        for (int k = 1; k <= 3; ++k) {
-            auto* button = daily_btn_[k - 1];
-            if (!hits(button, point)) continue;
-            pressPanelButton(button);
-            if (k >= 2 && button->getTag() == kLockedTag) {
-                daily_lock_Create(k);
-            } else {
-                popup_code_ = kOpenDaily;
-                daily_level = k;
+        case kDailyPanel:
+            if (hits(daily_close_btn_, point)) {
+                pressPanelButton(daily_close_btn_);
+                closeLater();
+                return;
+            }
+            for (int k = 1; k <= 3; ++k) {
+                auto* button = daily_btn_[k - 1];
+                if (!hits(button, point)) continue;
+                pressPanelButton(button);
+                if (k >= 2 && button->getTag() == kLockedTag) {
+                    daily_lock_Create(k);
+                } else {
+                    popup_code_ = kOpenDaily;
+                    daily_level = k;
+                    closeLater();
+                }
+                return;
+            }
+            break;
+        case kDailyLock:
+            if (hits(daily_lock_ok_btn_, point)) {
+                pressPanelButton(daily_lock_ok_btn_);
                 closeLater();
             }
-            return;
-        }
-        break;
-    case kDailyLock:
-        if (hits(daily_lock_ok_btn_, point)) {
-            pressPanelButton(daily_lock_ok_btn_);
-            closeLater();
-        }
-        break;
-    case kServicesPanel: {
-        auto& services = *PlayServiceBridge::getInstance();
-        if (hits(sign_btn_, point)) {
-            pressPanelButton(sign_btn_);
-            if (sign_btn_->getTag() == kSignedOutTag) {
-                services.connect();
-            } else {
-                services.disconnect();
+            break;
+        case kServicesPanel: {
+            auto& services = *PlayServiceBridge::getInstance();
+            if (hits(sign_btn_, point)) {
+                pressPanelButton(sign_btn_);
+                if (sign_btn_->getTag() == kSignedOutTag) {
+                    services.connect();
+                } else {
+                    services.disconnect();
+                }
+            } else if (hits(achievements_btn_, point)) {
+                pressPanelButton(achievements_btn_);
+                services.showAchievements();
+            } else if (hits(leaderboards_btn_, point)) {
+                pressPanelButton(leaderboards_btn_);
+                services.showAllLeaderboards();
+            } else if (hits(play_pop_close_btn_, point)) {
+                pressPanelButton(play_pop_close_btn_);
+                closeLater();
             }
-        } else if (hits(achievements_btn_, point)) {
-            pressPanelButton(achievements_btn_);
-            services.showAchievements();
-        } else if (hits(leaderboards_btn_, point)) {
-            pressPanelButton(leaderboards_btn_);
-            services.showAllLeaderboards();
-        } else if (hits(play_pop_close_btn_, point)) {
-            pressPanelButton(play_pop_close_btn_);
-            closeLater();
+            break;
         }
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 
 void Main_Screen::Scale_Layer() {
     const engine::Vec2 open(GameLayerPositionX, GameLayerPositionY);
     switch (popup_code_) {
-    case kOpenDaily:
-        issubPopupOpen = false;
-        screens::openDailyPuzzle();
-        break;
-    case kDailyPanel:
-        if (issubPopupOpen) {
+        case kOpenDaily:
             issubPopupOpen = false;
-            daily_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedAbove}));
-        } else {
-            issubPopupOpen = true;
-            daily_layer_->runAction(engine::moveTo(0.5f, open));
-        }
-        break;
-    case kDailyLock:
-        popup_code_ = kDailyPanel;
-        if (daily_lock_layer_ != nullptr) {
-            daily_lock_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedAbove}));
-        }
-        break;
-    case kServicesPanel:
-        if (issubPopupOpen) {
-            issubPopupOpen = false;
-            play_pop_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedBelow}));
-        } else {
-            issubPopupOpen = true;
-            play_pop_layer_->runAction(engine::moveTo(0.5f, open));
-        }
-        break;
-    default:
-        break;
+            screens::openDailyPuzzle();
+            break;
+        case kDailyPanel:
+            if (issubPopupOpen) {
+                issubPopupOpen = false;
+                daily_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedAbove}));
+            } else {
+                issubPopupOpen = true;
+                daily_layer_->runAction(engine::moveTo(0.5f, open));
+            }
+            break;
+        case kDailyLock:
+            popup_code_ = kDailyPanel;
+            if (daily_lock_layer_ != nullptr) {
+                daily_lock_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedAbove}));
+            }
+            break;
+        case kServicesPanel:
+            if (issubPopupOpen) {
+                issubPopupOpen = false;
+                play_pop_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedBelow}));
+            } else {
+                issubPopupOpen = true;
+                play_pop_layer_->runAction(engine::moveTo(0.5f, open));
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -420,7 +428,8 @@ void Main_Screen::daily_layer_Create() {
             addSprite(*button, medal ? "level_penal_star_1_1.png" : "level_penal_star.png", {x, 70})
                 ->setScale(0.5f);
             if (rating == 0) continue;
-            auto* filled = addSprite(*button, medal ? "level_penal_star_1_2.png" : "level_penal_star_1.png", {x, 60});
+            auto* filled =
+                addSprite(*button, medal ? "level_penal_star_1_2.png" : "level_penal_star_1.png", {x, 60});
             filled->setScale(0.5f);
             filled->setVisible(rating >= slot);
         }

@@ -16,12 +16,12 @@
 #include "engine/Sprite.h"
 
 class Main_Screen : public engine::Layer {
-public:
+  public:
     // What is open or pending: the popup code.
-    static constexpr int kOpenDaily = 1;      // a daily puzzle is about to open
-    static constexpr int kDailyPanel = 8;     // the daily panel
-    static constexpr int kDailyLock = 10;     // the lock panel over the daily panel
-    static constexpr int kServicesPanel = 50; // the game-services panel
+    static constexpr int kOpenDaily = 1;       // a daily puzzle is about to open
+    static constexpr int kDailyPanel = 8;      // the daily panel
+    static constexpr int kDailyLock = 10;      // the lock panel over the daily panel
+    static constexpr int kServicesPanel = 50;  // the game-services panel
     // Tags of the daily buttons and of the sign button.
     static constexpr int kLockedTag = 100;
     static constexpr int kSignedOutTag = 10;
@@ -84,7 +84,7 @@ public:
 
     const char* typeName() const override { return "Main_Screen"; }
 
-private:
+  private:
     void onTouchesBegan(const std::vector<engine::Touch>& touches);
     void onKeyPressed(engine::KeyCode key);
     void touchHome(engine::Vec2 point);

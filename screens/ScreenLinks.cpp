@@ -17,10 +17,14 @@ void replaceBy(engine::ScenePtr scene, float fadeSeconds) {
 
 // Stand-in: the package screen (level_Screen) does not exist yet; the
 // loading screen ends on the home screen instead.
-void openPackageScreen() { openHomeScreen(0.0f); }
+void openPackageScreen() {
+    openHomeScreen(0.0f);
+}
 
 // Stand-in: the settings screen (Setting_view) does not exist yet.
-void openSettingsScreen() { openHomeScreen(0.5f); }
+void openSettingsScreen() {
+    openHomeScreen(0.5f);
+}
 
 // Stand-in: the shop (Shop_Screen) does not exist yet. An empty scene is
 // pushed and pops itself on its first frame, clearing `Shop_open` as the shop
@@ -38,11 +42,17 @@ void pushShopScreen() {
 }
 
 // Stand-in: the daily puzzle screen (daily_puzzle) does not exist yet.
-void openDailyPuzzle() { openHomeScreen(0.5f); }
+void openDailyPuzzle() {
+    openHomeScreen(0.5f);
+}
 
-void openPuzzleScreen() { replaceBy(play_area::createScene(), 0.5f); }
+void openPuzzleScreen() {
+    replaceBy(play_area::createScene(), 0.5f);
+}
 
-void openHomeScreen(float fadeSeconds) { replaceBy(Main_Screen::createScene(), fadeSeconds); }
+void openHomeScreen(float fadeSeconds) {
+    replaceBy(Main_Screen::createScene(), fadeSeconds);
+}
 
 std::string storePageAddress() {
     // Stand-in until the host's link settings exist: the store page of the application.

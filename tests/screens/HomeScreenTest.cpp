@@ -9,10 +9,10 @@
 #include "app/SavedState.h"
 #include "daily/DailyState.h"
 #include "engine/Services.h"
+#include "host/CommanBridge.h"
 #include "puzzle/LevelData.h"
 #include "puzzle/PlayGlobals.h"
 #include "puzzle/play_area.h"
-#include "host/CommanBridge.h"
 #include "quests/PlayServiceBridge.h"
 #include "screens/ScreenLinks.h"
 
@@ -37,8 +37,9 @@ TEST_F(HomeScreenTest, FreshInstallation) {
 
     // Daily puzzle 1 open with empty stars; 2 and 3 locked.
     EXPECT_EQ(home->dailyButton(1)->getTag(), 1);
-    EXPECT_EQ(childPictures(home->dailyButton(1)),
-              (std::vector<std::string>{"level_penal_star.png", "level_penal_star.png", "level_penal_star.png"}));
+    EXPECT_EQ(
+        childPictures(home->dailyButton(1)),
+        (std::vector<std::string>{"level_penal_star.png", "level_penal_star.png", "level_penal_star.png"}));
     for (int k = 2; k <= 3; ++k) {
         EXPECT_EQ(home->dailyButton(k)->getTag(), Main_Screen::kLockedTag);
         EXPECT_EQ(childPictures(home->dailyButton(k)),
@@ -72,10 +73,12 @@ class PlayContinues : public HomeScreenTest, public ::testing::WithParamInterfac
 TEST_P(PlayContinues, AtTheProgressPoint) {
     const ProgressCase& c = GetParam();
     for (int i = 1; i <= 3; ++i) setInt(app::formatKey("level_info_%d", i), c.levelInfo[i - 1]);
-    if (c.unlockedPuzzle != 0) setInt(app::formatKey("Save_Format_Int_%d_%d_%d_%d", c.L, c.S, 1, 1001), c.unlockedPuzzle);
+    if (c.unlockedPuzzle != 0)
+        setInt(app::formatKey("Save_Format_Int_%d_%d_%d_%d", c.L, c.S, 1, 1001), c.unlockedPuzzle);
 
     Main_Screen* home = openHome();
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(home->packageProgress(i)->getString(), c.texts[i - 1]) << "package " << i;
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(home->packageProgress(i)->getString(), c.texts[i - 1]) << "package " << i;
 
     tapNode(home->playButton());
     advance(0.6);
@@ -87,13 +90,12 @@ TEST_P(PlayContinues, AtTheProgressPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, PlayContinues,
-    ::testing::Values(
-        ProgressCase{"NothingStored", {0, 0, 0}, 0, {"0/8", "0/8", "0/8"}, 1, 1, 1},
-        ProgressCase{"FourSubPackagesDone", {5, 0, 0}, 0, {"4/8", "0/8", "0/8"}, 1, 5, 1},
-        ProgressCase{"PuzzleSevenUnlocked", {3, 0, 0}, 7, {"2/8", "0/8", "0/8"}, 1, 3, 7},
-        ProgressCase{"PackageOneDoneMovesOn", {9, 1, 0}, 0, {"8/8", "0/8", "0/8"}, 2, 1, 1},
-        ProgressCase{"PackageTwoNotYetOpened", {9, 0, 0}, 0, {"8/8", "0/8", "0/8"}, 2, 1, 1},
-        ProgressCase{"TwoPackagesDone", {9, 9, 4}, 12, {"8/8", "8/8", "3/8"}, 3, 4, 12}),
+    ::testing::Values(ProgressCase{"NothingStored", {0, 0, 0}, 0, {"0/8", "0/8", "0/8"}, 1, 1, 1},
+                      ProgressCase{"FourSubPackagesDone", {5, 0, 0}, 0, {"4/8", "0/8", "0/8"}, 1, 5, 1},
+                      ProgressCase{"PuzzleSevenUnlocked", {3, 0, 0}, 7, {"2/8", "0/8", "0/8"}, 1, 3, 7},
+                      ProgressCase{"PackageOneDoneMovesOn", {9, 1, 0}, 0, {"8/8", "0/8", "0/8"}, 2, 1, 1},
+                      ProgressCase{"PackageTwoNotYetOpened", {9, 0, 0}, 0, {"8/8", "0/8", "0/8"}, 2, 1, 1},
+                      ProgressCase{"TwoPackagesDone", {9, 9, 4}, 12, {"8/8", "8/8", "3/8"}, 3, 4, 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeScreenTest, EntranceEndsInPlaceWithItsEases) {
@@ -224,7 +226,8 @@ TEST_F(HomeScreenTest, DailyPanelLockPanelAndBackKey) {
     advance(0.6);
     EXPECT_EQ(childPictures(home->dailyLockPanel())[1], "daily_lock_3.png");
     int panels = 0;
-    for (const auto& child : home->getChildren()) panels += dynamic_cast<engine::Layer*>(child.get()) != nullptr;
+    for (const auto& child : home->getChildren())
+        panels += dynamic_cast<engine::Layer*>(child.get()) != nullptr;
     EXPECT_EQ(panels, 3);  // daily, services and one lock panel
     advance(0.3);
     tapNode(home->dailyLockOkButton());
@@ -420,8 +423,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StarCase{0, {kOutline, kOutline, kOutline}},
                       StarCase{1, {kOutline, kFilled, kOutline, kFilled + "!", kOutline, kFilled + "!"}},
                       StarCase{3, {kOutline, kFilled, kOutline, kFilled, kOutline, kFilled}},
-                      StarCase{4, {kOutline, kFilled, "level_penal_star_1_1.png", "level_penal_star_1_2.png",
-                                   kOutline, kFilled}}));
+                      StarCase{4,
+                               {kOutline, kFilled, "level_penal_star_1_1.png", "level_penal_star_1_2.png",
+                                kOutline, kFilled}}));
 
 }  // namespace
 }  // namespace screentest

@@ -15,7 +15,7 @@ namespace screentest {
 namespace {
 
 class PlayerPath : public ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         setLevelInfoPath(std::string(QUILLIMAR_TEST_DATA_DIR) + "/LevelInfo.plist");

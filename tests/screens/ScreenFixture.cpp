@@ -42,7 +42,8 @@ std::vector<int> findPath(const play_area& screen, const std::string& word) {
     }
     auto letterAt = [&](int cell) {
         const int k = tileAt[static_cast<size_t>(cell)];
-        return k == 0 ? '\0' : static_cast<char>(std::toupper(screen.tiles[static_cast<size_t>(k)].letterChar));
+        return k == 0 ? '\0'
+                      : static_cast<char>(std::toupper(screen.tiles[static_cast<size_t>(k)].letterChar));
     };
     std::vector<int> cells;
     std::function<bool(int)> extend = [&](int cell) {
@@ -55,7 +56,8 @@ std::vector<int> findPath(const play_area& screen, const std::string& word) {
         for (int dr = -1; dr <= 1; ++dr)
             for (int dc = -1; dc <= 1; ++dc) {
                 const int r = row + dr, c = col + dc;
-                if ((dr != 0 || dc != 0) && r >= 0 && r < n && c >= 0 && c < n && extend(r * n + c + 1)) return true;
+                if ((dr != 0 || dc != 0) && r >= 0 && r < n && c >= 0 && c < n && extend(r * n + c + 1))
+                    return true;
             }
         cells.pop_back();
         return false;
@@ -81,8 +83,10 @@ void ScreenFixture::solve(play_area* screen) {
         for (size_t i = 0; i < path.size(); ++i) {
             const auto* box = screen->tiles[static_cast<size_t>(path[i])].box;
             const engine::Vec2 point = box->getParent()->convertToWorldSpace(box->getPosition());
-            if (i == 0) touchDown(point);
-            else touchMove(point);
+            if (i == 0)
+                touchDown(point);
+            else
+                touchMove(point);
             if (i + 1 == path.size()) touchUp(point);
         }
         advance(2.0);

@@ -18,7 +18,7 @@ class play_area;
 namespace screentest {
 
 class ScreenFixture : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -158,6 +158,8 @@ void reportFlushes(benchmark::State& state, const std::vector<double>& flushes) 
     state.counters["p99_flush_us"] = percentile(flushes, 0.99);
     state.counters["max_flush_us"] = percentile(flushes, 1.0);
     state.counters["flushes"] = static_cast<double>(flushes.size());
+    state.counters["flushes_over_2ms"] =
+        static_cast<double>(std::count_if(flushes.begin(), flushes.end(), [](double us) { return us > 2000.0; }));
 }
 
 // Completions back to back, with no pause at all: the worst case for the log,
@@ -176,7 +178,8 @@ void BM_SqliteStore_Completion(benchmark::State& state) {
 BENCHMARK(BM_SqliteStore_Completion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Completions as a player makes them: each followed by some play (20 ms
-// here, seconds in the game, untimed), in which checkpoints run.
+// here, seconds in the game, untimed), in which the store's worker runs its
+// checkpoints (it waits for 10 ms without commits).
 void BM_SqliteStore_CompletionThenPlay(benchmark::State& state) {
     SqliteFixture fx;
     const auto plan = completionPlan(fx.keys);

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -175,6 +176,11 @@ private:
 // Log pages after which the worker is asked to checkpoint (SQLite's own
 // default for its automatic checkpoint).
 constexpr int kCheckpointPages = 1000;
+// The worker waits for a pause in the commits this long before it starts,
+// unless the log has grown to kUrgentPages: a checkpoint's fsyncs running
+// beside a burst of flushes can make them wait for the file system.
+constexpr auto kQuietTime = std::chrono::milliseconds(10);
+constexpr int kUrgentPages = 2 * kCheckpointPages;
 // The log can only start over once a checkpoint has caught up with it, which
 // an unbroken stream of commits never lets the worker do. Past this size the
 // committing thread checkpoints itself: a stall of one flush, but a bounded log.
@@ -196,9 +202,13 @@ public:
         wake_.notify_one();
         thread_.join();
     }
-    // Called after a commit; returns at once. Requests made while the worker
-    // is busy are dropped: it keeps going until it has caught up anyway.
-    void request() {
+    // Called after every commit with the log's size; returns at once.
+    // Requests made while the worker is busy are dropped: it keeps going
+    // until it has caught up anyway.
+    void noteCommit(int logPages) {
+        commits_.fetch_add(1, std::memory_order_relaxed);
+        if (logPages < kCheckpointPages) return;
+        logPages_.store(logPages, std::memory_order_relaxed);
         if (busy_.exchange(true, std::memory_order_acq_rel)) return;
         {
             std::lock_guard lock(mutex_);
@@ -219,6 +229,11 @@ private:
             sqlite3_close_v2(db);
             db = nullptr;
         }
+        // Never wait for the main connection, and checkpoint only when asked.
+        if (db) {
+            sqlite3_busy_timeout(db, 0);
+            sqlite3_wal_autocheckpoint(db, 0);
+        }
         for (;;) {
             {
                 std::unique_lock lock(mutex_);
@@ -226,15 +241,26 @@ private:
                 requested_ = false;
             }
             if (stopping_.load()) break;
+            waitForQuiet();
+            if (stopping_.load()) break;
             if (db) catchUp(db);
             busy_.store(false, std::memory_order_release);
         }
         sqlite3_close_v2(db);
     }
 
-    // Passive checkpoints until every frame of the log is in the database
-    // (so the next commit can start the log over), a pass makes no progress,
-    // or the store closes.
+    void waitForQuiet() {
+        for (;;) {
+            if (logPages_.load(std::memory_order_relaxed) >= kUrgentPages) return;
+            const uint64_t seen = commits_.load(std::memory_order_relaxed);
+            std::unique_lock lock(mutex_);
+            if (wake_.wait_for(lock, kQuietTime, [this] { return stopping_.load(); })) return;
+            if (commits_.load(std::memory_order_relaxed) == seen) return;
+        }
+    }
+
+    // Passive checkpoints until every frame of the log is in the database, a
+    // pass makes no progress, or the store closes; then starts the log over.
     void catchUp(sqlite3* db) {
         int lastDone = -1;
         while (!stopping_.load()) {
@@ -242,9 +268,24 @@ private:
             int doneFrames = 0;
             const int rc =
                 sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &doneFrames);
-            if (rc != SQLITE_OK || doneFrames >= logFrames || doneFrames == lastDone) return;
+            if (rc != SQLITE_OK || doneFrames == lastDone) return;
+            if (doneFrames >= logFrames) {
+                restartLog(db);
+                return;
+            }
             lastDone = doneFrames;
         }
+    }
+
+    // The first commit after a complete checkpoint starts the log over, and
+    // that commit fsyncs the new log header. A token write here (the file's
+    // unused user_version) makes that commit the worker's, not a flush of
+    // the game's. If the main connection is writing, it gets the restart.
+    static void restartLog(sqlite3* db) {
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        if (sqlite3_exec(db, "PRAGMA user_version = 1; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK &&
+            !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     std::string path_;
@@ -253,14 +294,16 @@ private:
     bool requested_ = false;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> busy_{false};  // a checkpoint is requested or running
-    std::thread thread_;             // last: starts once the members above exist
+    std::atomic<uint64_t> commits_{0};
+    std::atomic<int> logPages_{0};  // the log's size at the last request
+    std::thread thread_;            // last: starts once the members above exist
 };
 
 int onCommit(void* checkpointer, sqlite3* db, const char* name, int logPages) {
     if (logPages >= kLogPagesHardLimit)
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    else if (logPages >= kCheckpointPages)
-        static_cast<Checkpointer*>(checkpointer)->request();
+    else
+        static_cast<Checkpointer*>(checkpointer)->noteCommit(logPages);
     return SQLITE_OK;
 }
 
@@ -317,9 +360,10 @@ struct KeyValueStore::Impl {
         // an fsync, which survives a crash of the process (the data is in the
         // kernel's page cache); a power cut may lose the last commits but never
         // corrupts the file.
-        // The log file keeps its largest size when it starts over; trim it back.
-        int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304;",
-                              nullptr, nullptr, nullptr);
+        // No journal_size_limit: the log file keeps its largest size (some
+        // 4 MB in play) when it starts over, because truncating it costs the
+        // committing flush several milliseconds. A clean close deletes it.
+        int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
         rc = sqlite3_exec(db,
                           "CREATE TABLE IF NOT EXISTS kv ("

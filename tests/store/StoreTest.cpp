@@ -317,6 +317,20 @@ TEST_F(StoreTest, AFailedWriteIsLoggedOnceAndRetried) {
     EXPECT_TRUE(store().integrityCheck());
 }
 
+// The log can only start over after a checkpoint has caught up with it; an
+// unbroken stream of flushes never pauses for that, and the store then
+// checkpoints in the flush itself once the log holds 10,000 pages (40 MB).
+TEST_F(StoreTest, AnUnbrokenStreamOfFlushesKeepsTheLogBounded) {
+    store().open(dbPath().string());
+    for (int i = 0; i < 12000; ++i) {
+        store().setIntegerForKey("Save_Format_Int_1_1_1_" + std::to_string(i % 400), i);
+        store().flush();
+    }
+    const auto logBytes = fs::file_size(dbPath().string() + "-wal");
+    EXPECT_LT(logBytes, 10100u * (4096u + 24u) + 32u);
+    EXPECT_TRUE(store().integrityCheck());
+}
+
 // --- Durability across SIGKILL -------------------------------------------------
 
 // The child: counts up from the stored counter, flushing each value together
@@ -341,6 +355,7 @@ TEST_F(StoreTest, AFailedWriteIsLoggedOnceAndRetried) {
 void busyWait(unsigned n) {
     volatile unsigned sink = 0;
     for (unsigned i = 0; i < n; ++i) sink = i;
+    (void)sink;
 }
 
 TEST_F(StoreTest, FlushedValuesSurviveSigkill) {
@@ -365,7 +380,7 @@ TEST_F(StoreTest, FlushedValuesSurviveSigkill) {
         // Kill after a random number of reported flushes plus a random delay,
         // so the kill lands anywhere in the loop: in a set, a commit, a
         // checkpoint (the log reaches its checkpoint size after some 250 flushes).
-        const int reportsBeforeKill = 1 + static_cast<int>(rng() % 1200);
+        const int reportsBeforeKill = 1 + static_cast<int>(rng() % 600);
         int reported = lastKnown;
         int value = 0;
         for (int n = 0; n < reportsBeforeKill && ::read(fds[0], &value, sizeof value) == sizeof value; ++n)

@@ -2,7 +2,6 @@
 """Lays PNG files out on one sheet for review: contact_sheet.py OUT.png COLUMNS FILE...
 Each cell shows the picture (shrunk to fit) over a checkerboard, with its name."""
 
-import base64
 import os
 import struct
 import subprocess
@@ -16,11 +15,6 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def b64(path):
-    with open(path, "rb") as f:
-        return base64.b64encode(f.read()).decode("ascii")
-
-
 def esc(s):
     return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
@@ -29,6 +23,7 @@ def main(argv):
     out, cols, files = argv[1], int(argv[2]), argv[3:]
     cell, label = 300, 28
     rows = (len(files) + cols - 1) // cols
+    base = os.path.commonpath([os.path.dirname(os.path.abspath(f)) for f in files])
     w, h = cols * cell, rows * (cell + label)
     parts = ['<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
              'width="%d" height="%d"><defs><pattern id="ck" width="20" height="20" '
@@ -43,15 +38,20 @@ def main(argv):
         dw, dh = iw * k, ih * k
         parts.append('<rect x="%d" y="%d" width="%d" height="%d" fill="url(#ck)"/>' % (
             x + 2, y + 2, cell - 4, cell - 4))
-        parts.append('<image x="%g" y="%g" width="%g" height="%g" xlink:href="data:image/png;base64,%s"/>' % (
-            x + (cell - dw) / 2, y + (cell - dh) / 2, dw, dh, b64(f)))
+        parts.append('<image x="%g" y="%g" width="%g" height="%g" xlink:href="%s"/>' % (
+            x + (cell - dw) / 2, y + (cell - dh) / 2, dw, dh,
+            esc(os.path.relpath(os.path.abspath(f), base))))
         parts.append('<text x="%d" y="%d" font-family="DejaVu Sans" font-size="13" '
                      'text-anchor="middle">%s (%dx%d)</text>' % (
                          x + cell / 2, y + cell + 18, esc(os.path.basename(f)), iw, ih))
     parts.append("</svg>")
-    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as t:
-        t.write("".join(parts))
-    subprocess.run(["rsvg-convert", "-o", out, t.name], check=True)
+    # rsvg-convert reads pictures only from the SVG's own folder and below
+    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, dir=base,
+                                     prefix=".contact") as t:
+        t.write("\n".join(parts))
+    r = subprocess.run(["rsvg-convert", "-o", out, t.name], stderr=subprocess.PIPE, text=True)
+    if r.returncode:
+        sys.exit("contact sheet: " + r.stderr.strip())
     os.unlink(t.name)
 
 

@@ -352,7 +352,8 @@ def letter(n):
     p = Picture(270, 270)
     size = fit_size(ch, LETTER_SIZE, 220)
     fill = p.linear([(0, "#6e3812"), (1, "#4a2206")])
-    p.add(text(135, 128, ch, size, fill, 700, stroke="#fff4da", sw=12))
+    # a thin light rim keeps the letter clear on the wood of the preview row
+    p.add(text(135, 128, ch, size, fill, 700, stroke="#fbeccb", sw=7))
     return p
 
 
@@ -1139,11 +1140,11 @@ def reward_ribbon():
 
 @picture("daily_level_board.png")
 def daily_board():
-    # centred at (320, 568): x 70..570, y 258..878; buttons at 580, 450, 320
-    p = Picture(500, 620)
-    p.add(panel(p, 6, 34, 488, 580, r=34, border=16, seed=171))
-    p.add(ribbon(p, 250, 54, 380, 74, "DAILY PUZZLES", "red", size=36))
-    p.add(text(250, 142, "NEW PUZZLES EVERY DAY", 24, BROWN2, 700))
+    # centred at (320, 568): x 70..570, y 238..898; buttons at 580, 450, 320 (116 high)
+    p = Picture(500, 660)
+    p.add(panel(p, 6, 30, 488, 622, r=34, border=16, seed=171))
+    p.add(ribbon(p, 250, 50, 380, 74, "DAILY PUZZLES", "red", size=36))
+    p.add(text(250, 134, "NEW PUZZLES EVERY DAY", 24, BROWN2, 700))
     return p
 
 

@@ -1,0 +1,407 @@
+#!/usr/bin/env python3
+"""Walks the game through every screen and popup headless and saves a picture
+of each: screen_tour.py QUILLIMAR LEVEL_FILE OUT_DIR [WxH ...]
+
+For each device size it writes replay scripts (the program's --script format),
+runs them with fresh saved state, and lays the pictures out on one contact
+sheet per size (OUT_DIR/contact_WxH.png). The puzzles are solved by tracing
+their words on the grid as it stands, letters falling as in the game."""
+
+import os
+import plistlib
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+NOW = "2026-01-14T10:00:00"
+SEED = "7"
+
+
+class Metrics:
+    """The screen metrics the game computes at launch, for a device size."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        if 640 / 1136 >= w / h:  # tall
+            self.vw, self.vh = 640.0, h * 640.0 / w
+            self.glx, self.gly = 0.0, (self.vh - 1136) / 2
+            self.ld = 45.0 if self.vh > 1181 else 0.0
+            self.pad = False
+        else:
+            self.vw, self.vh = w * 1136.0 / h, 1136.0
+            self.glx, self.gly = (self.vw - 640) / 2, 0.0
+            self.ld = 0.0
+            self.pad = True
+
+    def vs(self, x, y, ld=0.0):
+        """A view-scaled screen element; `ld` times LongdeviceScaleYDiff is subtracted."""
+        return x * self.vw / 640, y * self.vh / 1136 - ld * self.ld
+
+    def pp(self, x, y):
+        """A point of a popup (or board) layer standing at the game layer position."""
+        return self.glx + x, self.gly + y
+
+
+class Board:
+    """The letters of a puzzle as they stand: grid[row][col], row 0 at the top."""
+
+    def __init__(self, name):
+        self.n = int(round(len(name) ** 0.5))
+        self.grid = [[name[r * self.n + c].upper() for c in range(self.n)] for r in range(self.n)]
+
+    def paths(self, word):
+        """Every way to trace `word` on the grid as it stands."""
+        word = word.upper()
+        n = self.n
+
+        def dfs(path):
+            if len(path) == len(word):
+                yield path
+                return
+            r, c = path[-1]
+            for dr in (-1, 0, 1):
+                for dc in (-1, 0, 1):
+                    rr, cc = r + dr, c + dc
+                    if (dr or dc) and 0 <= rr < n and 0 <= cc < n and (rr, cc) not in path \
+                            and self.grid[rr][cc] == word[len(path)]:
+                        yield from dfs(path + [(rr, cc)])
+
+        for r in range(n):
+            for c in range(n):
+                if self.grid[r][c] == word[0]:
+                    yield from dfs([(r, c)])
+
+    def find(self, word):
+        return next(self.paths(word), None)
+
+    def remove(self, cells):
+        for r, c in cells:
+            self.grid[r][c] = None
+        for c in range(self.n):
+            col = [self.grid[r][c] for r in range(self.n) if self.grid[r][c] is not None]
+            col = [None] * (self.n - len(col)) + col
+            for r in range(self.n):
+                self.grid[r][c] = col[r]
+
+    def plan(self, words):
+        """An order in which all words can be traced, with their paths."""
+        if not words:
+            return []
+        for i, w in enumerate(words):
+            for p in self.paths(w):
+                saved = [row[:] for row in self.grid]
+                self.remove(p)
+                rest = self.plan(words[:i] + words[i + 1:])
+                self.grid = saved
+                if rest is not None:
+                    return [(w, p)] + rest
+        return None
+
+
+class Tour:
+    def __init__(self, m, out_dir, tag):
+        self.m, self.out, self.tag = m, out_dir, tag
+        self.lines = []
+        self.shots = []
+
+    def wait(self, s):
+        self.lines.append("wait %g" % s)
+
+    def tap(self, pt, hold=0.05):
+        self.lines.append("down %.1f %.1f" % pt)
+        self.wait(hold)
+        self.lines.append("up %.1f %.1f" % pt)
+
+    def shot(self, name):
+        path = os.path.join(self.out, "%s_%02d_%s.png" % (self.tag, len(self.shots) + 1, name))
+        self.shots.append(path)
+        self.lines.append("screenshot " + path)
+
+    def key_back(self):
+        self.lines.append("key back")
+
+    # puzzle boards
+    def cell(self, n, r, c):
+        x = (c + 0.5) * 524 / n + 58
+        y = 520 - (r + 0.5) * 520 / n + 340
+        return self.m.pp(x, y)
+
+    def trace(self, n, path, release=True):
+        pts = [self.cell(n, r, c) for r, c in path]
+        self.lines.append("down %.1f %.1f" % pts[0])
+        for a, b in zip(pts, pts[1:]):
+            steps = max(1, int(max(abs(b[0] - a[0]), abs(b[1] - a[1])) / 4) + 1)
+            for k in range(1, steps + 1):
+                t = k / steps
+                self.lines.append("move %.1f %.1f" % (a[0] + (b[0] - a[0]) * t,
+                                                      a[1] + (b[1] - a[1]) * t))
+        if release:
+            self.lines.append("up %.1f %.1f" % pts[-1])
+
+    def release(self, n, cell):
+        self.lines.append("up %.1f %.1f" % self.cell(n, *cell))
+
+    def solve(self, puzzle, misses=0, shot_mid=None, hidden=()):
+        """Traces the puzzle's words (and first `hidden` words) on the current grid."""
+        b = Board(puzzle["Name"])
+        words = [w for w in puzzle["Main_name"].split("*") if w]
+        for w in hidden:
+            p = b.find(w)
+            if p:
+                self.trace(b.n, p)
+                self.wait(0.8 * len(p) + 0.3)
+        for k in range(misses):
+            self.tap(self.cell(b.n, b.n - 1, k % b.n))
+            self.wait(0.7)
+        plan = b.plan(words)
+        if plan is None:
+            raise SystemExit("no order traces all words of %s" % puzzle["Name"])
+        for i, (w, p) in enumerate(plan):
+            if shot_mid and i == 0 and len(p) > 1:
+                self.trace(b.n, p, release=False)
+                self.wait(0.1)
+                self.shot(shot_mid)
+                self.release(b.n, p[-1])
+            else:
+                self.trace(b.n, p)
+            b.remove(p)
+            self.wait(1.3 + 0.1 * len(p))
+
+    def run(self, exe, level_file, data_dir):
+        script = os.path.join(self.out, "%s.script" % self.tag)
+        with open(script, "w") as f:
+            f.write("\n".join(self.lines) + "\n")
+        os.makedirs(data_dir, exist_ok=True)
+        cmd = [exe, "--headless", "--script", script, "--screen", "%dx%d" % (self.m.w, self.m.h),
+               "--data-dir", data_dir, "--now", NOW, "--seed", SEED]
+        if level_file:
+            cmd += ["--level-file", level_file]
+        r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        with open(os.path.join(self.out, "%s.log" % self.tag), "w") as f:
+            f.write(r.stdout)
+        if r.returncode != 0:
+            print("%s: the game stopped (%d); see %s.log" % (self.tag, r.returncode, self.tag))
+        return [s for s in self.shots if os.path.exists(s)]
+
+
+def puzzle(levels, L, S, P):
+    return levels["Levels"]["Level_%d" % L]["Sub_level_%d" % S]["sub_level_Sub_%d" % P]
+
+
+def first_run(m, out, levels):
+    """A fresh installation: splash, home and its panels, the first puzzle with its
+    help pages, completion, words list, help topics, shop, lists, settings, locks."""
+    t = Tour(m, out, "a")
+    t.wait(1.5)
+    t.shot("splash")
+    t.wait(4.6)
+    t.shot("home")
+    t.tap(m.vs(580, 1070, 1))
+    t.wait(1.0)
+    t.shot("daily_panel")
+    t.tap(m.pp(320, 450))
+    t.wait(1.0)
+    t.shot("daily_lock")
+    t.tap(m.pp(315, 443))
+    t.wait(1.0)
+    t.tap(m.pp(555, 860))
+    t.wait(1.0)
+    t.tap(m.vs(475, 105))
+    t.wait(1.0)
+    t.shot("services")
+    t.tap(m.pp(555, 865))
+    t.wait(1.0)
+    t.tap(m.vs(320, 525))
+    t.wait(2.2)
+    t.shot("help_page_1")
+    for i in range(2, 9):
+        t.tap(m.pp(415, 235))
+        t.wait(0.9)
+        t.shot("help_page_%d" % i)
+    t.tap(m.pp(557, 924))
+    t.wait(2.0)
+    t.shot("puzzle_first")
+    t.solve(puzzle(levels, 1, 1, 1), shot_mid="tracing")
+    t.wait(3.0)
+    t.shot("completion")
+    t.tap(m.pp(160, 375))
+    t.wait(1.2)
+    t.shot("words_list_after")
+    t.tap(m.pp(546, 981))
+    t.wait(1.2)
+    t.tap(m.pp(460, 375))
+    t.wait(3.0)
+    t.shot("puzzle_2")
+    t.tap(m.vs(75, 50))
+    t.wait(1.2)
+    t.shot("help_chooser")
+    t.tap(m.pp(320, 410))
+    t.wait(1.2)
+    t.shot("help_bonus")
+    t.tap(m.pp(557, 924))
+    t.wait(1.2)
+    t.tap(m.pp(553, 804))
+    t.wait(1.2)
+    t.tap(m.vs(575, 1075, 1))
+    t.wait(1.2)
+    t.shot("words_list")
+    t.tap(m.pp(546, 981))
+    t.wait(1.2)
+    for _ in range(3):
+        t.tap(m.vs(555, 50))
+        t.wait(1.0)
+    t.shot("hints_used")
+    t.tap(m.vs(435, 50))
+    t.wait(1.0)
+    t.shot("shop")
+    t.tap(m.pp(320, 810))
+    t.wait(1.6)
+    t.shot("shop_video")
+    t.tap(m.pp(435, 425))
+    t.wait(1.0)
+    t.tap(m.vs(63, 1076, 1))
+    t.wait(1.0)
+    t.tap(m.vs(56, 1075, 1))
+    t.wait(1.6)
+    t.shot("puzzle_list")
+    t.tap(m.vs(574, 1075, 1))
+    t.wait(1.6)
+    t.shot("quests")
+    t.tap(m.vs(574, 1075, 1))
+    t.wait(1.6)
+    t.shot("quest_help")
+    t.tap(m.pp(308, 250))
+    t.wait(2.6)
+    row = m.vs(320, 507)
+    t.tap((row[0], row[1] + 370 - 80))
+    t.wait(1.6)
+    t.shot("quest_detail")
+    t.tap(m.pp(550, 805))
+    t.wait(2.6)
+    t.tap(m.vs(57, 1075, 1))
+    t.wait(1.6)
+    t.tap(m.vs(55, 1075, 1))
+    t.wait(1.2)
+    t.shot("loading")
+    t.wait(3.4)
+    t.shot("package_easy")
+    t.tap(m.vs(55, 1075, 1))
+    t.wait(1.6)
+    t.tap(m.vs(55, 105))
+    t.wait(1.6)
+    t.shot("settings")
+    t.lines.append("down %.1f %.1f" % m.pp(320, 510))
+    t.lines.append("up %.1f %.1f" % m.pp(320, 510))
+    t.wait(1.0)
+    t.shot("settings_help")
+    t.tap(m.pp(557, 924))
+    t.wait(1.0)
+    t.tap(m.vs(57, 1083, 1))
+    t.wait(1.6)
+    t.tap(m.vs(490, 365))
+    t.wait(4.6)
+    t.shot("package_locked")
+    t.tap(m.pp(523, 775))
+    t.wait(1.4)
+    t.shot("package_lock_view")
+    return t
+
+
+def progress(m, out, levels):
+    """Plays the first sub-package through: ratings, hidden words, the loading
+    interlude, the video offer at a zero balance, the package panel, then the
+    daily puzzle with its gift."""
+    t = Tour(m, out, "b")
+    t.wait(6.2)
+    t.tap(m.vs(320, 525))
+    t.wait(2.2)
+    t.tap(m.pp(557, 924))
+    t.wait(2.0)
+    for p in range(1, 21):
+        pz = puzzle(levels, 1, 1, p)
+        hidden = [h for h in pz.get("Hide_String", "").split(",") if h][:1] if p == 1 else []
+        if p == 1 and hidden:
+            # the same bonus word twice: the second time shows the already-found banner
+            b = Board(pz["Name"])
+            path = b.find(hidden[0])
+            if path:
+                t.trace(b.n, path)
+                t.wait(0.8 * len(path) + 0.3)
+                t.trace(b.n, path)
+                t.wait(0.6)
+                t.shot("already_found")
+                t.wait(1.6)
+        if 2 <= p <= 11:
+            t.tap(m.vs(555, 50))
+            t.wait(1.0)
+        if p == 12:
+            t.tap(m.vs(555, 50))
+            t.wait(1.6)
+            t.shot("video_offer")
+            t.tap(m.pp(435, 425))
+            t.wait(1.2)
+        t.solve(pz, misses=[0, 1, 3, 16][p % 4])
+        t.wait(3.0)
+        if p in (3, 4):
+            t.shot("completion_%d" % p)
+        if p in (5, 20):
+            t.shot("loading_after_%d" % p)
+        t.wait(3.2)
+        t.tap(m.pp(460, 375))
+        t.wait(2.6 if p < 20 else 1.4)
+    t.shot("package_complete")
+    t.tap(m.pp(320, 485))
+    t.wait(3.0)
+    t.shot("next_sub_package")
+    t.tap(m.vs(56, 1075, 1))
+    t.wait(1.6)
+    t.shot("puzzle_list_moderator")
+    t.tap(m.vs(55, 1075, 1))
+    t.wait(4.6)
+    t.shot("package_easy_progress")
+    t.tap(m.vs(55, 1075, 1))
+    t.wait(2.0)
+    t.shot("home_progress")
+    t.tap(m.vs(580, 1070, 1))
+    t.wait(1.0)
+    t.tap(m.pp(320, 580))
+    t.wait(3.5)
+    t.shot("daily_puzzle")
+    daily = levels["Daily"]["118114"]["1"]
+    t.solve(daily)
+    t.wait(2.0)
+    t.shot("daily_gift")
+    t.tap(m.pp(320, 390))
+    t.wait(2.6)
+    t.shot("daily_gift_open")
+    t.tap(m.pp(315, 260))
+    t.wait(2.5)
+    t.shot("daily_completion")
+    return t
+
+
+def main(argv):
+    exe, level_file, out = argv[1], argv[2], argv[3]
+    sizes = argv[4:] or ["640x1136", "1080x2340", "1536x2048"]
+    with open(level_file, "rb") as f:
+        levels = plistlib.load(f)
+    for size in sizes:
+        w, h = (int(v) for v in size.split("x"))
+        m = Metrics(w, h)
+        d = os.path.join(out, size)
+        os.makedirs(d, exist_ok=True)
+        shots = []
+        for make in (first_run, progress):
+            tour = make(m, d, levels)
+            data = os.path.join(d, "data_" + tour.tag)
+            subprocess.run(["rm", "-rf", data])
+            shots += tour.run(exe, level_file, data)
+        if shots:
+            sheet = os.path.join(out, "contact_%s.png" % size)
+            subprocess.run([sys.executable, os.path.join(HERE, "contact_sheet.py"), sheet, "6"]
+                           + shots, check=True)
+            print("%s: %d screens, %s" % (size, len(shots), sheet))
+
+
+if __name__ == "__main__":
+    main(sys.argv)

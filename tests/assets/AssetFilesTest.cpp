@@ -37,25 +37,25 @@ struct Family {
     int last;
 };
 const Family kFamilies[] = {
-    {"alfabate_main_%d.png", 1, 26},           // letters A..Z
-    {"level_1_text_%d.png", 1, 5},             // package badge per package
-    {"play_area_btn_%d.png", 1, 7},            // bar buttons, help (6), words (7)
-    {"level completed_Star_1_%d.png", 1, 3},   // completion star outlines
-    {"level completed_Star_2_%d.png", 1, 3},   // completion stars
-    {"level completed_btn_%d.png", 1, 4},      // completion panel buttons
-    {"Package_complate_%d.png", 1, 2},         // package panel, first-time and repeat form
-    {"help_penal_item_%d.png", 1, 2},          // help topics
-    {"help_second_Bord_item_%d.png", 1, 8},    // help pages
-    {"gift_hint_%d.png", 1, 5},                // gifts of 1..5 hints (daily boxes, quest rewards)
-    {"gift_hint_labal_%d.png", 1, 5},          // gift labels
-    {"level_%d.png", 1, 3},                    // home screen package buttons
-    {"main_screen_btn_%d.png", 1, 8},          // home bar buttons
-    {"daily_level_%d.png", 1, 3},              // daily puzzle buttons
-    {"daily_lock_%d.png", 2, 3},               // locks of daily puzzles 2 and 3
-    {"unlock_level_%d.png", 2, 5},             // locked packages 2..5
-    {"unlock_level_back_bord_%d.png", 2, 5},   // their jump to the package before
-    {"srtting_item_%d.png", 1, 3},             // settings items
-    {"Shop_Box_%d.png", 1, 1},                 // the shop's video box
+    {"alfabate_main_%d.png", 1, 26},          // letters A..Z
+    {"level_1_text_%d.png", 1, 5},            // package badge per package
+    {"play_area_btn_%d.png", 1, 7},           // bar buttons, help (6), words (7)
+    {"level completed_Star_1_%d.png", 1, 3},  // completion star outlines
+    {"level completed_Star_2_%d.png", 1, 3},  // completion stars
+    {"level completed_btn_%d.png", 1, 4},     // completion panel buttons
+    {"Package_complate_%d.png", 1, 2},        // package panel, first-time and repeat form
+    {"help_penal_item_%d.png", 1, 2},         // help topics
+    {"help_second_Bord_item_%d.png", 1, 8},   // help pages
+    {"gift_hint_%d.png", 1, 5},               // gifts of 1..5 hints (daily boxes, quest rewards)
+    {"gift_hint_labal_%d.png", 1, 5},         // gift labels
+    {"level_%d.png", 1, 3},                   // home screen package buttons
+    {"main_screen_btn_%d.png", 1, 8},         // home bar buttons
+    {"daily_level_%d.png", 1, 3},             // daily puzzle buttons
+    {"daily_lock_%d.png", 2, 3},              // locks of daily puzzles 2 and 3
+    {"unlock_level_%d.png", 2, 5},            // locked packages 2..5
+    {"unlock_level_back_bord_%d.png", 2, 5},  // their jump to the package before
+    {"srtting_item_%d.png", 1, 3},            // settings items
+    {"Shop_Box_%d.png", 1, 1},                // the shop's video box
 };
 
 // Names in the code that are files the game writes, not assets it reads.
@@ -162,7 +162,7 @@ std::map<std::string, std::string> requestedAssets(std::vector<std::string>& unk
 }
 
 class AssetFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::resetServices();
         app::installAssetSearchPaths(QUILLIMAR_ASSETS_DIR);
@@ -191,7 +191,8 @@ TEST_F(AssetFilesTest, EveryPictureFontAndSoundTheCodeAsksForIsFound) {
     for (const std::string& u : unknown)
         ADD_FAILURE() << "picture family without a known number range, add it to kFamilies: " << u;
     for (const auto& [name, where] : names)
-        EXPECT_NE(engine::fullPathForFilename(name), "") << "\"" << name << "\" (asked for in " << where << ")";
+        EXPECT_NE(engine::fullPathForFilename(name), "")
+            << "\"" << name << "\" (asked for in " << where << ")";
 }
 
 TEST_F(AssetFilesTest, TheDisplayFontResolvesToAnOpenTypeFile) {
@@ -210,10 +211,10 @@ TEST_F(AssetFilesTest, PicturesWhoseSizesTheLayoutsUse) {
         float height;
     };
     std::vector<Case> exact = {
-        {"main_box_paly.png", 270, 270},  // tile box; its letter sits at (135, 135)
-        {"mini_Box.png", 270, 270},       // empty word box
-        {"mini_Box1.png", 270, 270},      // miniature cell
-        {"penal_area_box.png", 524, 520}, // grid panel: tiles span x 58..582, y 340..860
+        {"main_box_paly.png", 270, 270},   // tile box; its letter sits at (135, 135)
+        {"mini_Box.png", 270, 270},        // empty word box
+        {"mini_Box1.png", 270, 270},       // miniature cell
+        {"penal_area_box.png", 524, 520},  // grid panel: tiles span x 58..582, y 340..860
     };
     for (int k = 1; k <= 26; ++k) exact.push_back({"alfabate_main_" + std::to_string(k) + ".png", 270, 270});
     for (const Case& c : exact) {
@@ -240,8 +241,8 @@ TEST_F(AssetFilesTest, BackdropsCoverTheTallestAndWidestScreens) {
 double mp3Seconds(const std::string& data) {
     size_t i = 0;
     if (data.size() > 10 && data.compare(0, 3, "ID3") == 0) {
-        i = 10 + ((size_t(data[6] & 0x7f) << 21) | (size_t(data[7] & 0x7f) << 14) | (size_t(data[8] & 0x7f) << 7) |
-                  size_t(data[9] & 0x7f));
+        i = 10 + ((size_t(data[6] & 0x7f) << 21) | (size_t(data[7] & 0x7f) << 14) |
+                  (size_t(data[8] & 0x7f) << 7) | size_t(data[9] & 0x7f));
     }
     static const int kBitrates1[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
     static const int kBitrates2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
@@ -265,8 +266,8 @@ double mp3Seconds(const std::string& data) {
 }
 
 TEST_F(AssetFilesTest, SoundsAreMp3AndTheMusicIsALongLoop) {
-    for (const char* name : {"bg_music.mp3", "particle_sparkle.mp3", "Star_Sound.mp3", "tap button.mp3",
-                             "Button_Click.mp3"}) {
+    for (const char* name :
+         {"bg_music.mp3", "particle_sparkle.mp3", "Star_Sound.mp3", "tap button.mp3", "Button_Click.mp3"}) {
         const std::string path = engine::fullPathForFilename(name);
         ASSERT_NE(path, "") << name;
         const double seconds = mp3Seconds(readFile(path));

@@ -23,15 +23,21 @@ constexpr float kForegroundEffectsVolume = 1.0f;
 
 }  // namespace
 
-GameApplication::GameApplication() { current = this; }
+GameApplication::GameApplication() {
+    current = this;
+}
 
 GameApplication::~GameApplication() {
     if (current == this) current = nullptr;
 }
 
-GameApplication* GameApplication::getInstance() { return current; }
+GameApplication* GameApplication::getInstance() {
+    return current;
+}
 
-GameApplication::SurfaceAttributes GameApplication::surfaceAttributes() { return {}; }
+GameApplication::SurfaceAttributes GameApplication::surfaceAttributes() {
+    return {};
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::getInstance();
@@ -91,7 +97,9 @@ namespace app {
 std::string openSaveStore(const std::string& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) engine::log("GameApplication: cannot create the data folder %s (%s)", dataDir.c_str(), ec.message().c_str());
+    if (ec)
+        engine::log("GameApplication: cannot create the data folder %s (%s)", dataDir.c_str(),
+                    ec.message().c_str());
     const std::string path = (std::filesystem::path(dataDir) / kSaveFileName).string();
     engine::KeyValueStore::getInstance().open(path);
     return path;

@@ -15,7 +15,7 @@
 #include <string>
 
 class GameApplication {
-public:
+  public:
     // Becomes the current application (see getInstance).
     GameApplication();
     ~GameApplication();

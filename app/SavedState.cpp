@@ -83,8 +83,10 @@ bool writeFirstRunDefaults() {
     if (store.getBoolForKey("isGameLaunchFirstTime")) return false;
     for (const StoreDefault& row : firstRunDefaults()) {
         if (row.global) *row.global = row.value != 0;
-        if (row.type == Type::Bool) store.setBoolForKey(row.key, row.value != 0);
-        else store.setIntegerForKey(row.key, row.value);
+        if (row.type == Type::Bool)
+            store.setBoolForKey(row.key, row.value != 0);
+        else
+            store.setIntegerForKey(row.key, row.value);
         store.flush();
     }
     return true;

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include <map>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/KeyValueStore.h"
@@ -71,7 +71,8 @@ std::vector<std::vector<std::string>> completionPlan(const std::vector<std::stri
 }
 
 std::filesystem::path freshDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -79,7 +80,7 @@ std::filesystem::path freshDir(const char* name) {
 
 // A settings store that rewrites one XML file at every flush.
 class XmlRewriteStore {
-public:
+  public:
     explicit XmlRewriteStore(std::filesystem::path file) : file_(std::move(file)) {}
     void setInteger(const std::string& key, int value) { values_[key] = std::to_string(value); }
     void flush() {
@@ -100,14 +101,16 @@ public:
         std::fclose(f);
     }
 
-private:
+  private:
     std::filesystem::path file_;
     std::map<std::string, std::string> values_;
 };
 
 using Clock = std::chrono::steady_clock;
 
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -158,8 +161,8 @@ void reportFlushes(benchmark::State& state, const std::vector<double>& flushes) 
     state.counters["p99_flush_us"] = percentile(flushes, 0.99);
     state.counters["max_flush_us"] = percentile(flushes, 1.0);
     state.counters["flushes"] = static_cast<double>(flushes.size());
-    state.counters["flushes_over_2ms"] =
-        static_cast<double>(std::count_if(flushes.begin(), flushes.end(), [](double us) { return us > 2000.0; }));
+    state.counters["flushes_over_2ms"] = static_cast<double>(
+        std::count_if(flushes.begin(), flushes.end(), [](double us) { return us > 2000.0; }));
 }
 
 // Completions back to back, with no pause at all: the worst case for the log,

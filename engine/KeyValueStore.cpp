@@ -8,9 +8,9 @@
 // first, then at the database.
 //
 // Checkpoints (copying the log back into the database file, with two fsyncs)
-// run on a worker thread with its own connection, so that no flush of the
-// main thread ever waits for one; SQLite lets a passive checkpoint run while
-// the main connection keeps appending to the log.
+// run on a worker thread with its own connection, in the pauses between the
+// game's flushes, so that a flush does not wait for one; SQLite lets a
+// passive checkpoint run while the main connection keeps appending to the log.
 
 #include "engine/KeyValueStore.h"
 
@@ -63,44 +63,56 @@ int intFromReal(double d) {
 // The cross-type read rule of the header, in one place.
 bool asBool(const Value& v) {
     switch (v.type) {
-    case KeyValueStore::Type::Bool:
-    case KeyValueStore::Type::Int: return v.number != 0;
-    case KeyValueStore::Type::Float: return v.real != 0.0;
-    case KeyValueStore::Type::Text: return v.text == "true" || std::strtod(v.text.c_str(), nullptr) != 0.0;
+        case KeyValueStore::Type::Bool:
+        case KeyValueStore::Type::Int:
+            return v.number != 0;
+        case KeyValueStore::Type::Float:
+            return v.real != 0.0;
+        case KeyValueStore::Type::Text:
+            return v.text == "true" || std::strtod(v.text.c_str(), nullptr) != 0.0;
     }
     return false;
 }
 
 int asInt(const Value& v) {
     switch (v.type) {
-    case KeyValueStore::Type::Bool:
-    case KeyValueStore::Type::Int: return clampToInt(v.number);
-    case KeyValueStore::Type::Float: return intFromReal(v.real);
-    case KeyValueStore::Type::Text: return clampToInt(std::strtoll(v.text.c_str(), nullptr, 10));
+        case KeyValueStore::Type::Bool:
+        case KeyValueStore::Type::Int:
+            return clampToInt(v.number);
+        case KeyValueStore::Type::Float:
+            return intFromReal(v.real);
+        case KeyValueStore::Type::Text:
+            return clampToInt(std::strtoll(v.text.c_str(), nullptr, 10));
     }
     return 0;
 }
 
 float asFloat(const Value& v) {
     switch (v.type) {
-    case KeyValueStore::Type::Bool:
-    case KeyValueStore::Type::Int: return static_cast<float>(v.number);
-    case KeyValueStore::Type::Float: return static_cast<float>(v.real);
-    case KeyValueStore::Type::Text: return static_cast<float>(std::strtod(v.text.c_str(), nullptr));
+        case KeyValueStore::Type::Bool:
+        case KeyValueStore::Type::Int:
+            return static_cast<float>(v.number);
+        case KeyValueStore::Type::Float:
+            return static_cast<float>(v.real);
+        case KeyValueStore::Type::Text:
+            return static_cast<float>(std::strtod(v.text.c_str(), nullptr));
     }
     return 0.0f;
 }
 
 std::string asText(const Value& v) {
     switch (v.type) {
-    case KeyValueStore::Type::Bool: return v.number != 0 ? "true" : "false";
-    case KeyValueStore::Type::Int: return std::to_string(v.number);
-    case KeyValueStore::Type::Float: {
-        char buf[64];
-        const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v.real));
-        return std::string(buf, res.ptr);
-    }
-    case KeyValueStore::Type::Text: return v.text;
+        case KeyValueStore::Type::Bool:
+            return v.number != 0 ? "true" : "false";
+        case KeyValueStore::Type::Int:
+            return std::to_string(v.number);
+        case KeyValueStore::Type::Float: {
+            char buf[64];
+            const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v.real));
+            return std::string(buf, res.ptr);
+        }
+        case KeyValueStore::Type::Text:
+            return v.text;
     }
     return {};
 }
@@ -109,11 +121,13 @@ std::string asText(const Value& v) {
 // another process or a shortage of memory, which say nothing about the file).
 bool fileIsUnusable(int rc) {
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT: return false;
-    default: return true;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -131,7 +145,8 @@ std::string moveAside(const std::string& path) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
     const std::string base = path + ".bad-" + stamp;
     std::string aside = base;
-    for (int n = 1; pathExists(aside) || pathExists(aside + "-wal"); ++n) aside = base + "-" + std::to_string(n);
+    for (int n = 1; pathExists(aside) || pathExists(aside + "-wal"); ++n)
+        aside = base + "-" + std::to_string(n);
 
     std::error_code ec;
     if (pathExists(path)) {
@@ -148,7 +163,7 @@ std::string moveAside(const std::string& path) {
 
 // A prepared statement that resets itself after use.
 class Statement {
-public:
+  public:
     Statement() = default;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -169,7 +184,7 @@ public:
         stmt_ = nullptr;
     }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -188,7 +203,7 @@ constexpr int kLogPagesHardLimit = 10000;
 
 // The worker that checkpoints the log of one database file on request.
 class Checkpointer {
-public:
+  public:
     explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { run(); }) {}
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
@@ -217,14 +232,15 @@ public:
         wake_.notify_one();
     }
 
-private:
+  private:
     void run() {
         sqlite3* db = nullptr;
         // A failed open or checkpoint only lets the log grow until the hard
         // limit or the close, which checkpoint on the main connection.
         // The first read makes the connection see the file's WAL mode; before
         // it, a checkpoint does nothing.
-        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK ||
             sqlite3_exec(db, "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(db);
             db = nullptr;
@@ -268,7 +284,7 @@ private:
             int doneFrames = 0;
             const int rc =
                 sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &doneFrames);
-            if (rc != SQLITE_OK || doneFrames == lastDone) return;
+            if (rc != SQLITE_OK || logFrames <= 0 || doneFrames == lastDone) return;
             if (doneFrames >= logFrames) {
                 restartLog(db);
                 return;
@@ -324,8 +340,8 @@ struct KeyValueStore::Impl {
     // Opens and checks the database at `p`. On failure everything is closed
     // again and the SQLite result code and message are returned.
     int openDatabase(const std::string& p, std::string& message) {
-        int rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2(p.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
             // Until the file has passed its checks, closing must not fold a
             // log into it or delete the log: a file that fails is moved aside
@@ -363,7 +379,8 @@ struct KeyValueStore::Impl {
         // No journal_size_limit: the log file keeps its largest size (some
         // 4 MB in play) when it starts over, because truncating it costs the
         // committing flush several milliseconds. A clean close deletes it.
-        int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+        int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                              nullptr);
         if (rc != SQLITE_OK) return fail(rc);
         rc = sqlite3_exec(db,
                           "CREATE TABLE IF NOT EXISTS kv ("
@@ -424,8 +441,10 @@ struct KeyValueStore::Impl {
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(s);
         bool found = false;
-        if (rc == SQLITE_ROW) found = readColumns(s, 0, out);
-        else if (rc != SQLITE_DONE) readFailed();
+        if (rc == SQLITE_ROW)
+            found = readColumns(s, 0, out);
+        else if (rc != SQLITE_DONE)
+            readFailed();
         select.reset();
         return found;
     }
@@ -434,24 +453,38 @@ struct KeyValueStore::Impl {
         const int columnType = sqlite3_column_type(s, first + 1);
         if (columnType == SQLITE_NULL) return false;
         switch (sqlite3_column_int(s, first)) {
-        case static_cast<int>(Type::Bool): out.type = Type::Bool; break;
-        case static_cast<int>(Type::Int): out.type = Type::Int; break;
-        case static_cast<int>(Type::Float): out.type = Type::Float; break;
-        default: out.type = Type::Text; break;
+            case static_cast<int>(Type::Bool):
+                out.type = Type::Bool;
+                break;
+            case static_cast<int>(Type::Int):
+                out.type = Type::Int;
+                break;
+            case static_cast<int>(Type::Float):
+                out.type = Type::Float;
+                break;
+            default:
+                out.type = Type::Text;
+                break;
         }
         // A row whose value does not have the type's storage class (written by
         // another tool) is read through the conversion rule from its text.
-        if ((out.type == Type::Bool || out.type == Type::Int) && columnType != SQLITE_INTEGER) out.type = Type::Text;
-        if (out.type == Type::Float && columnType != SQLITE_FLOAT && columnType != SQLITE_INTEGER) out.type = Type::Text;
+        if ((out.type == Type::Bool || out.type == Type::Int) && columnType != SQLITE_INTEGER)
+            out.type = Type::Text;
+        if (out.type == Type::Float && columnType != SQLITE_FLOAT && columnType != SQLITE_INTEGER)
+            out.type = Type::Text;
         switch (out.type) {
-        case Type::Bool:
-        case Type::Int: out.number = sqlite3_column_int64(s, first + 1); break;
-        case Type::Float: out.real = sqlite3_column_double(s, first + 1); break;
-        case Type::Text: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, first + 1));
-            out.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, first + 1)));
-            break;
-        }
+            case Type::Bool:
+            case Type::Int:
+                out.number = sqlite3_column_int64(s, first + 1);
+                break;
+            case Type::Float:
+                out.real = sqlite3_column_double(s, first + 1);
+                break;
+            case Type::Text: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, first + 1));
+                out.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, first + 1)));
+                break;
+            }
         }
         return true;
     }
@@ -475,12 +508,16 @@ struct KeyValueStore::Impl {
             sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             sqlite3_bind_int(s, 2, static_cast<int>(v.type));
             switch (v.type) {
-            case Type::Bool:
-            case Type::Int: sqlite3_bind_int64(s, 3, v.number); break;
-            case Type::Float: sqlite3_bind_double(s, 3, v.real); break;
-            case Type::Text:
-                sqlite3_bind_text(s, 3, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
-                break;
+                case Type::Bool:
+                case Type::Int:
+                    sqlite3_bind_int64(s, 3, v.number);
+                    break;
+                case Type::Float:
+                    sqlite3_bind_double(s, 3, v.real);
+                    break;
+                case Type::Text:
+                    sqlite3_bind_text(s, 3, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+                    break;
             }
             rc = sqlite3_step(s);
             upsert.reset();
@@ -507,7 +544,8 @@ struct KeyValueStore::Impl {
             rollback.reset();
         }
         if (!writeFailing)
-            log("KeyValueStore: cannot save to %s (%s); unsaved changes are kept and retried at the next flush",
+            log("KeyValueStore: cannot save to %s (%s); unsaved changes are kept and retried at the next "
+                "flush",
                 path.c_str(), message.c_str());
         writeFailing = true;
     }
@@ -518,9 +556,13 @@ KeyValueStore& KeyValueStore::getInstance() {
     return store;
 }
 
-KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) { impl_->openMemory(); }
+KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {
+    impl_->openMemory();
+}
 
-KeyValueStore::~KeyValueStore() { impl_->flush(); }
+KeyValueStore::~KeyValueStore() {
+    impl_->flush();
+}
 
 void KeyValueStore::open(const std::string& path) {
     Impl& im = *impl_;
@@ -564,9 +606,13 @@ void KeyValueStore::close() {
     im.openMemory();
 }
 
-const std::string& KeyValueStore::path() const { return impl_->path; }
+const std::string& KeyValueStore::path() const {
+    return impl_->path;
+}
 
-const std::string& KeyValueStore::movedAsidePath() const { return impl_->movedAside; }
+const std::string& KeyValueStore::movedAsidePath() const {
+    return impl_->movedAside;
+}
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     Value v;
@@ -609,7 +655,9 @@ bool KeyValueStore::hasKey(const std::string& key) {
     return impl_->lookup(key, v);
 }
 
-void KeyValueStore::flush() { impl_->flush(); }
+void KeyValueStore::flush() {
+    impl_->flush();
+}
 
 std::vector<KeyValueStore::Entry> KeyValueStore::allEntries() {
     Impl& im = *impl_;

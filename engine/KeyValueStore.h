@@ -24,7 +24,7 @@
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     enum class Type { Bool, Int, Float, Text };
     struct Entry {
         std::string key;
@@ -65,7 +65,7 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
     ~KeyValueStore();
 
-private:
+  private:
     KeyValueStore();
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -20,9 +20,13 @@ CommanBridge* CommanBridge::getInstance() {
     return instance->get();
 }
 
-bool CommanBridge::init() { return true; }
+bool CommanBridge::init() {
+    return true;
+}
 
-int64_t CommanBridge::getCurrentTime() const { return engine::wallClockNow() * 1000; }
+int64_t CommanBridge::getCurrentTime() const {
+    return engine::wallClockNow() * 1000;
+}
 
 void CommanBridge::stopRewardAdTimer() {
     nextRewardAdSeconds = 0;
@@ -39,29 +43,47 @@ void CommanBridge::stopSpinTimer() {
     timers::storeTimerValue("nextSpinTime", 0);
 }
 
-void CommanBridge::initKestrix() { PlayServiceBridge::getInstance()->initKestrix(); }
+void CommanBridge::initKestrix() {
+    PlayServiceBridge::getInstance()->initKestrix();
+}
 
-void CommanBridge::loadKestrix() { PlayServiceBridge::getInstance()->loadKestrix(); }
+void CommanBridge::loadKestrix() {
+    PlayServiceBridge::getInstance()->loadKestrix();
+}
 
 // --- Sharing (desktop stand-in for the host's share sheet) ---------------------------
 
-void CommanBridge::showLoadingBar() { engine::log("host: showLoadingBar"); }
+void CommanBridge::showLoadingBar() {
+    engine::log("host: showLoadingBar");
+}
 
-void CommanBridge::hideLoadingBar() { engine::log("host: hideLoadingBar"); }
+void CommanBridge::hideLoadingBar() {
+    engine::log("host: hideLoadingBar");
+}
 
 void CommanBridge::SharePhotoPakageComplate(const std::string& path) {
     engine::log("host: sharePhoto %s", path.c_str());
     shareDone();
 }
 
-void CommanBridge::shareDone() { isShareRunning = false; }
+void CommanBridge::shareDone() {
+    isShareRunning = false;
+}
 
 // --- The home screen's host calls (desktop stand-ins for the host activity) ----------
 
-void CommanBridge::showExitDialog() { engine::log("host: showExitPop"); }
+void CommanBridge::showExitDialog() {
+    engine::log("host: showExitPop");
+}
 
-void CommanBridge::openShareGameLink(const std::string& text) { engine::log("host: ShareGameLink %s", text.c_str()); }
+void CommanBridge::openShareGameLink(const std::string& text) {
+    engine::log("host: ShareGameLink %s", text.c_str());
+}
 
-void CommanBridge::showMoreApps() { engine::log("host: showMoreApps"); }
+void CommanBridge::showMoreApps() {
+    engine::log("host: showMoreApps");
+}
 
-void CommanBridge::LikeFaceBookPage() { engine::log("host: LikeFaceBookPage"); }
+void CommanBridge::LikeFaceBookPage() {
+    engine::log("host: LikeFaceBookPage");
+}

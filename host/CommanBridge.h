@@ -17,7 +17,7 @@
 extern bool isShareRunning;
 
 class CommanBridge : public engine::Layer {
-public:
+  public:
     // The process's bridge, created (and init()ed) on first call.
     static CommanBridge* getInstance();
     // Always succeeds.

@@ -17,7 +17,9 @@ int32_t avalableNoOfChanceToViewVideoForSpin = 0;
 
 namespace timers {
 
-int64_t parseTimerValue(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+int64_t parseTimerValue(const std::string& text) {
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
 
 int64_t loadTimerValue(const char* key) {
     return parseTimerValue(engine::KeyValueStore::getInstance().getStringForKey(key));

@@ -42,7 +42,7 @@ Dump dumpStore() {
 }
 
 class LaunchTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         freshProcess();
@@ -174,7 +174,7 @@ TEST_F(LaunchTest, TheFirstRunTableIsWrittenInItsOrder) {
         EXPECT_EQ(table[i].key, expected[i].key);
         EXPECT_EQ(table[i].type, expected[i].type);
         const std::string value = table[i].type == Type::Bool ? (table[i].value ? "true" : "false")
-                                                               : std::to_string(table[i].value);
+                                                              : std::to_string(table[i].value);
         EXPECT_EQ(value, expected[i].value);
     }
 }
@@ -268,7 +268,8 @@ TEST_F(LaunchTest, ADayIsStampedOnceAtItsFirstLaunch) {
         const std::tm t = engine::localTimeOf(c.second);
         EXPECT_EQ(store().getIntegerForKey(app::dayStampKey(t.tm_year, t.tm_mon, t.tm_mday, 0)), 1);
         EXPECT_EQ(store().getIntegerForKey(app::dayStampKey(t.tm_year, t.tm_mon, t.tm_mday, 1)), t.tm_mday);
-        EXPECT_EQ(store().getIntegerForKey(app::dayStampKey(t.tm_year, t.tm_mon, t.tm_mday, 2)), t.tm_mon + 1);
+        EXPECT_EQ(store().getIntegerForKey(app::dayStampKey(t.tm_year, t.tm_mon, t.tm_mday, 2)),
+                  t.tm_mon + 1);
         EXPECT_EQ(store().getIntegerForKey(app::dayStampKey(t.tm_year, t.tm_mon, t.tm_mday, 3)), t.tm_year);
         EXPECT_EQ(store().getIntegerForKey("Prv_Day"), 0);
         EXPECT_EQ(store().getIntegerForKey("Start_Day"), 1);

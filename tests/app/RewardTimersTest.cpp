@@ -26,23 +26,29 @@ struct Stored {
     std::string value;
 };
 
-std::string ms(int64_t v) { return std::to_string(v); }
+std::string ms(int64_t v) {
+    return std::to_string(v);
+}
 
-struct TimerCase {
-    const char* name;
-    std::vector<Stored> before;
-    // Globals after the expiry.
+// The timer globals after the expiry.
+struct TimerGlobals {
     int64_t adTime, adLength;
     int chances;
     int64_t spinTime, spinLength;
     bool spinTimerStart, spinEnable;
+};
+
+struct TimerCase {
+    const char* name;
+    std::vector<Stored> before;
+    TimerGlobals after;
     // The keys whose stored text changes (key -> new text); all others stay.
     std::map<std::string, std::string> written;
     bool logsChance;
 };
 
 class RewardTimersTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         app::resetAppState();
@@ -56,9 +62,12 @@ protected:
     KeyValueStore& store() { return KeyValueStore::getInstance(); }
     void write(const std::vector<Stored>& values) {
         for (const auto& v : values) {
-            if (v.type == 'b') store().setBoolForKey(v.key, v.value == "true");
-            else if (v.type == 'i') store().setIntegerForKey(v.key, std::stoi(v.value));
-            else store().setStringForKey(v.key, v.value);
+            if (v.type == 'b')
+                store().setBoolForKey(v.key, v.value == "true");
+            else if (v.type == 'i')
+                store().setIntegerForKey(v.key, std::stoi(v.value));
+            else
+                store().setStringForKey(v.key, v.value);
             store().flush();
         }
     }
@@ -71,50 +80,74 @@ protected:
 
 TEST_F(RewardTimersTest, TheLaunchExpiryRule) {
     const std::string past = ms(kNow - 5000), future = ms(kNow + 5000), length = ms(3600000);
+    const std::map<std::string, std::string> adRestored = {
+        {"nextRewardAdTime", "0"}, {"nextRewardAdSeconds", "0"}, {"avalableNoOfChanceToViewVideo", "7"}};
     const TimerCase cases[] = {
-        {"no timer keys", {}, 0, 0, 0, 0, 0, false, false, {}, false},
+        {"no timer keys", {}, {0, 0, 0, 0, 0, false, false}, {}, false},
         {"reward-ad deadline passed, one chance left: kept",
-         {{"nextRewardAdTime", 's', past}, {"nextRewardAdSeconds", 's', length},
+         {{"nextRewardAdTime", 's', past},
+          {"nextRewardAdSeconds", 's', length},
           {"avalableNoOfChanceToViewVideo", 'i', "1"}},
-         kNow - 5000, 3600000, 1, 0, 0, false, false, {}, false},
+         {kNow - 5000, 3600000, 1, 0, 0, false, false},
+         {},
+         false},
         {"reward-ad deadline passed at zero chances: restored",
-         {{"nextRewardAdTime", 's', past}, {"nextRewardAdSeconds", 's', length},
+         {{"nextRewardAdTime", 's', past},
+          {"nextRewardAdSeconds", 's', length},
           {"avalableNoOfChanceToViewVideo", 'i', "0"}},
-         0, 0, 7, 0, 0, false, false,
-         {{"nextRewardAdTime", "0"}, {"nextRewardAdSeconds", "0"}, {"avalableNoOfChanceToViewVideo", "7"}}, true},
+         {0, 0, 7, 0, 0, false, false},
+         adRestored,
+         true},
         {"below zero chances counts as none",
-         {{"nextRewardAdTime", 's', past}, {"nextRewardAdSeconds", 's', length},
+         {{"nextRewardAdTime", 's', past},
+          {"nextRewardAdSeconds", 's', length},
           {"avalableNoOfChanceToViewVideo", 'i', "-2"}},
-         0, 0, 7, 0, 0, false, false,
-         {{"nextRewardAdTime", "0"}, {"nextRewardAdSeconds", "0"}, {"avalableNoOfChanceToViewVideo", "7"}}, true},
+         {0, 0, 7, 0, 0, false, false},
+         adRestored,
+         true},
         {"deadline exactly now has run out",
          {{"nextRewardAdTime", 's', ms(kNow)}, {"nextRewardAdSeconds", 's', length}},
-         0, 0, 7, 0, 0, false, false,
-         {{"nextRewardAdTime", "0"}, {"nextRewardAdSeconds", "0"}, {"avalableNoOfChanceToViewVideo", "7"}}, true},
+         {0, 0, 7, 0, 0, false, false},
+         adRestored,
+         true},
         {"reward-ad deadline ahead: still running",
          {{"nextRewardAdTime", 's', future}, {"nextRewardAdSeconds", 's', length}},
-         kNow + 5000, 3600000, 0, 0, 0, false, false, {}, false},
+         {kNow + 5000, 3600000, 0, 0, 0, false, false},
+         {},
+         false},
         {"a deadline without a length is not a running timer",
          {{"nextRewardAdTime", 's', past}, {"nextRewardAdSeconds", 's', "0"}},
-         kNow - 5000, 0, 0, 0, 0, false, false, {}, false},
+         {kNow - 5000, 0, 0, 0, 0, false, false},
+         {},
+         false},
         {"non-numeric text reads as 0: not running",
-         {{"nextRewardAdTime", 's', "soon"}, {"nextRewardAdSeconds", 's', length},
-          {"nextSpinTime", 's', "abc"}, {"nextSpinSeconds", 's', length}},
-         0, 3600000, 0, 0, 3600000, false, false, {}, false},
+         {{"nextRewardAdTime", 's', "soon"},
+          {"nextRewardAdSeconds", 's', length},
+          {"nextSpinTime", 's', "abc"},
+          {"nextSpinSeconds", 's', length}},
+         {0, 3600000, 0, 0, 3600000, false, false},
+         {},
+         false},
         {"an absurd stored deadline is compared without overflow",
          {{"nextRewardAdTime", 's', "-99999999999999999999999"}, {"nextRewardAdSeconds", 's', length}},
-         0, 0, 7, 0, 0, false, false,
-         {{"nextRewardAdTime", "0"}, {"nextRewardAdSeconds", "0"}, {"avalableNoOfChanceToViewVideo", "7"}}, true},
+         {0, 0, 7, 0, 0, false, false},
+         adRestored,
+         true},
         {"spin deadline passed: stopped, spin available",
          {{"nextSpinTime", 's', past}, {"nextSpinSeconds", 's', length}},
-         0, 0, 0, 0, 0, false, true,
-         {{"nextSpinTime", "0"}, {"nextSpinSeconds", "0"}, {"isSpinEnable", "true"}}, false},
+         {0, 0, 0, 0, 0, false, true},
+         {{"nextSpinTime", "0"}, {"nextSpinSeconds", "0"}, {"isSpinEnable", "true"}},
+         false},
         {"spin deadline ahead: counting",
          {{"nextSpinTime", 's', future}, {"nextSpinSeconds", 's', length}},
-         0, 0, 0, kNow + 5000, 3600000, true, false, {}, false},
+         {0, 0, 0, kNow + 5000, 3600000, true, false},
+         {},
+         false},
         {"spin already available: the timer is not running",
          {{"nextSpinTime", 's', past}, {"nextSpinSeconds", 's', length}, {"isSpinEnable", 'b', "true"}},
-         0, 0, 0, kNow - 5000, 3600000, false, true, {}, false},
+         {0, 0, 0, kNow - 5000, 3600000, false, true},
+         {},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,13 +160,13 @@ TEST_F(RewardTimersTest, TheLaunchExpiryRule) {
 
         timers::expireRewardTimersAtLaunch();
 
-        EXPECT_EQ(nextRewardAdTime, c.adTime);
-        EXPECT_EQ(nextRewardAdSeconds, c.adLength);
-        EXPECT_EQ(avalableNoOfChanceToViewVideo, c.chances);
-        EXPECT_EQ(nextSpinTime, c.spinTime);
-        EXPECT_EQ(nextSpinSeconds, c.spinLength);
-        EXPECT_EQ(isSpinTimerStart, c.spinTimerStart);
-        EXPECT_EQ(isSpinEnable, c.spinEnable);
+        EXPECT_EQ(nextRewardAdTime, c.after.adTime);
+        EXPECT_EQ(nextRewardAdSeconds, c.after.adLength);
+        EXPECT_EQ(avalableNoOfChanceToViewVideo, c.after.chances);
+        EXPECT_EQ(nextSpinTime, c.after.spinTime);
+        EXPECT_EQ(nextSpinSeconds, c.after.spinLength);
+        EXPECT_EQ(isSpinTimerStart, c.after.spinTimerStart);
+        EXPECT_EQ(isSpinEnable, c.after.spinEnable);
         EXPECT_EQ(dump(), expected);
         bool chanceLogged = false;
         for (size_t i = logsBefore; i < logLines().size(); ++i)

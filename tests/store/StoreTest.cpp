@@ -36,7 +36,7 @@ void writeFile(const fs::path& p, const std::string& bytes) {
 }
 
 class StoreTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         store().open(":memory:");
@@ -101,10 +101,18 @@ TEST_F(StoreTest, ReadsFollowTheCrossTypeRule) {
         SCOPED_TRACE(c.name);
         const std::string key = std::string("k ") + c.name;
         switch (c.written) {
-        case T::Bool: store().setBoolForKey(key, c.boolValue); break;
-        case T::Int: store().setIntegerForKey(key, c.intValue); break;
-        case T::Float: store().setFloatForKey(key, c.floatValue); break;
-        case T::Text: store().setStringForKey(key, c.textValue); break;
+            case T::Bool:
+                store().setBoolForKey(key, c.boolValue);
+                break;
+            case T::Int:
+                store().setIntegerForKey(key, c.intValue);
+                break;
+            case T::Float:
+                store().setFloatForKey(key, c.floatValue);
+                break;
+            case T::Text:
+                store().setStringForKey(key, c.textValue);
+                break;
         }
         // Staged and committed values follow the same rule.
         for (int pass = 0; pass < 2; ++pass) {
@@ -171,14 +179,19 @@ struct BadFileCase {
     bool movedAside;
 };
 
-void makeGarbage(const fs::path& db) { writeFile(db, std::string(8192, '\xab')); }
+void makeGarbage(const fs::path& db) {
+    writeFile(db, std::string(8192, '\xab'));
+}
 
-void makeTruncatedHeader(const fs::path& db) { writeFile(db, std::string("SQLite format 3\0garbage", 23)); }
+void makeTruncatedHeader(const fs::path& db) {
+    writeFile(db, std::string("SQLite format 3\0garbage", 23));
+}
 
 void makeValidStore(const fs::path& db, int keys) {
     auto& s = KeyValueStore::getInstance();
     s.open(db.string());
-    for (int i = 0; i < keys; ++i) s.setStringForKey("Save_Format_Int_" + std::to_string(i), std::string(40, 'v'));
+    for (int i = 0; i < keys; ++i)
+        s.setStringForKey("Save_Format_Int_" + std::to_string(i), std::string(40, 'v'));
     s.flush();
     s.open(":memory:");  // closing the last connection folds the log into the file
 }
@@ -205,9 +218,13 @@ void makeForeignSchema(const fs::path& db) {
     writeFile(db, bytes);
 }
 
-void makeEmptyFile(const fs::path& db) { writeFile(db, ""); }
+void makeEmptyFile(const fs::path& db) {
+    writeFile(db, "");
+}
 
-void makeStoreOfEarlierRun(const fs::path& db) { makeValidStore(db, 10); }
+void makeStoreOfEarlierRun(const fs::path& db) {
+    makeValidStore(db, 10);
+}
 
 TEST_F(StoreTest, AnUnusableFileIsMovedAsideAndTheStoreStartsFresh) {
     const BadFileCase cases[] = {
@@ -286,7 +303,8 @@ TEST_F(StoreTest, AFailedWriteIsLoggedOnceAndRetried) {
     store().setIntegerForKey("hint_unit", 10);
     store().flush();
 
-    struct sigaction ignore {}, previous{};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previous);
     rlimit saved{};

@@ -12,6 +12,7 @@
 #include "engine/Services.h"
 #include "platform/common/PngInfo.h"
 #include "platform/common/TextMetrics.h"
+#include "platform/sdl/OffscreenRenderer.h"
 
 namespace platform {
 
@@ -109,20 +110,20 @@ void HeadlessBackend::drawFrame() {
     }
     std::vector<Capture> captures;
     captures.swap(captures_);
+    // Drawn in software at the frame size, as the window would show it.
     const engine::Size frame = director.getFrameSize();
     const int w = std::max(1, static_cast<int>(std::lround(frame.width)));
     const int h = std::max(1, static_cast<int>(std::lround(frame.height)));
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (surface) SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 255));
-    engine::NullRenderer none;
-    director.drawFrame(none);
+    if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
+        offscreen_ = std::make_unique<OffscreenRenderer>(w, h);
+    if (offscreen_->ok()) offscreen_->drawFrame(director);
     for (Capture& c : captures) {
-        const bool ok = surface && IMG_SavePNG(surface, c.path.c_str()) == 0;
-        if (!ok) engine::log("headless: capture to \"%s\" failed: %s", c.path.c_str(), SDL_GetError());
-        else capturedFiles_.push_back(c.path);
+        std::string error = "cannot draw offscreen";
+        const bool ok = offscreen_->ok() && offscreen_->savePng(c.path, &error);
+        if (ok) capturedFiles_.push_back(c.path);
+        else engine::log("headless: capture to \"%s\" failed: %s", c.path.c_str(), error.c_str());
         if (c.done) c.done(ok, c.path);
     }
-    if (surface) SDL_FreeSurface(surface);
 }
 
 }  // namespace platform

@@ -18,6 +18,8 @@
 
 namespace platform {
 
+class OffscreenRenderer;
+
 class HeadlessBackend : public engine::Backend {
 public:
     HeadlessBackend();
@@ -76,6 +78,7 @@ private:
     bool openURLResult_ = true;
     std::vector<Capture> captures_;
     std::vector<std::string> capturedFiles_;
+    std::unique_ptr<OffscreenRenderer> offscreen_;  // made on the first capture
 };
 
 }  // namespace platform

@@ -7,7 +7,8 @@
 // it returns those values survive a crash of the process. One store for the
 // process, used from the main thread only. A database that cannot be opened
 // or is corrupt is moved aside (never deleted) and the store starts empty; a
-// failed write is logged once and the game goes on.
+// failed write is logged once and the game goes on: the unsaved values stay
+// readable and every later flush tries them again.
 //
 // Reading a key with another type than it was written with converts the
 // value: numbers read as bool are true when non-zero, bools read as numbers
@@ -35,8 +36,13 @@ class KeyValueStore {
     static KeyValueStore& getInstance();
 
     // Opens (or creates) the database file; ":memory:" gives a store that lives
-    // only as long as the process (the default until open is called).
+    // only as long as the process (the default until open is called). Flushes
+    // and closes the store open before. An unusable file is renamed to
+    // "<path>.bad-<date>-<time>" (with its -wal/-shm files) and a fresh one is
+    // created; when even that fails (e.g. the folder is missing) the store
+    // runs in memory. Either way one line is logged.
     void open(const std::string& path);
+    // Flushes and closes the file; the store is then an empty in-memory one.
     void close();
     const std::string& path() const;
 

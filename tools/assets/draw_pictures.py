@@ -906,21 +906,23 @@ def trace_demo(p):
     s, x0, y0 = 76, 240 - 86, 140
     path_cells = [0, 1, 2, 4]
     centres = []
-    for i, ch in enumerate(letters):
+    for i in range(9):
         cx, cy = x0 + (i % 3) * 86, y0 + 43 + (i // 3) * 86
         centres.append((cx, cy))
-        p.add(tile(p, cx, cy, s, ch, highlight="#ffd23f" if i in path_cells else None))
+        p.add(tile(p, cx, cy, s, None, highlight="#ffd23f" if i in path_cells else None))
     d = "M" + " L".join("%g %g" % centres[i] for i in path_cells)
-    p.add(path(d, stroke="#2f86d6", sw=14, extra='opacity="0.75"'))
-    for i in path_cells[:1]:
-        p.add(circle(centres[i][0], centres[i][1], 10, "#2f86d6"))
-    # a finger at the end
+    p.add(path(d, stroke="#2f86d6", sw=12, extra='opacity="0.55"'))
+    p.add(circle(centres[0][0], centres[0][1], 9, "#2f86d6", extra='opacity="0.8"'))
+    for i, ch in enumerate(letters):
+        cx, cy = centres[i]
+        p.add(text(cx, cy - 3, ch, s * 0.62, BROWN, 700))
+    # the finger at the end of the trace
     fx, fy = centres[4]
-    p.add(circle(fx + 26, fy + 30, 16, "#f7d2b0", "#8a5228", 3))
+    p.add(circle(fx + 24, fy + 28, 15, "#f7d2b0", "#8a5228", 3))
 
 
 def words_demo(p):
-    rows = [("CAT", 3), ("DOG", 0), ("BIRD", 2)]
+    rows = [("CAT", 3), ("DOG", 0), ("BIRD", 0)]
     y = 180
     for word, shown in rows:
         n = len(word)
@@ -955,12 +957,12 @@ def stars_demo(p):
 
 
 def hint_demo(p):
-    p.add(circle(130, 230, 70, p.radial([(0, "#fff6c8", 1), (1, "#fff6c8", 0)])))
-    p.add(icon_bulb(130, 230, 110, "#ffd23f", "#8a5a00"))
+    p.add(circle(110, 230, 70, p.radial([(0, "#fff6c8", 1), (1, "#fff6c8", 0)])))
+    p.add(icon_bulb(110, 230, 110, "#ffd23f", "#8a5a00"))
     word = "BIRD"
-    s = 58
+    s = 56
     for k, ch in enumerate(word):
-        cx = 250 + k * 62
+        cx = 218 + k * 62
         if k == 0:
             p.add('<g opacity="0.8">%s</g>' % tile(p, cx, 230, s, ch))
         else:
@@ -1011,11 +1013,11 @@ HELP_PAGES = {
         "The boxes below the grid show the words to find, one box per letter. A found word "
         "flies off the board and the letters above it drop down."),
     3: ("STARS & ATTEMPTS", stars_demo,
-        "Every word you try is an attempt. Solve the puzzle without a miss to win three stars "
-        "and a medal."),
+        "Each word you trace counts as an attempt (a new bonus word does not). Solve the puzzle "
+        "without a miss to win three stars and a medal."),
     4: ("HINTS", hint_demo,
-        "Stuck? Tap HINTS to show the next letter of a word. A hint costs one from your hints; "
-        "on puzzles you have solved before, hints are free."),
+        "Stuck? Tap HINTS to show the next letter of a word. Each hint uses one of your hints, "
+        "but on puzzles you have already solved, hints are free."),
     5: ("UNDO & RESET", undo_demo,
         "UNDO takes back the last word you found. RESET starts the puzzle again, and your "
         "attempts count from zero."),
@@ -1208,7 +1210,7 @@ HOME_ICONS = {1: icon_gear, 2: icon_gamepad, 3: icon_thumb, 4: icon_share, 5: ic
 @family("main_screen_btn_%d.png", range(1, 8))
 def home_button(n):
     p = Picture(96, 96)
-    p.add(round_button(p, 48, 46, 41, "orange", HOME_ICONS[n], 0.85))
+    p.add(round_button(p, 48, 46, 41, "orange", HOME_ICONS[n], 1.05))
     return p
 
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Makes the game's music and sound effects: make_sounds.sh OUT_DIR WORK_DIR.
 # synth.py writes plain tones; sox adds a small room and lame encodes MP3.
+# sox runs with -R (fixed dither seed) so the files come out the same every time.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 out=$1
@@ -13,12 +14,12 @@ python3 "$here/synth.py" "$work"
 # is seamless. The short fades and the bit of silence at the end keep decoders
 # that pad MP3 frames from clicking at the seam.
 samples=$(cat "$work/bg_music.samples")
-sox "$work/bg_music.wav" "$work/bg_music_twice.wav" reverb 40 50 70 100 8
-sox "$work/bg_music_twice.wav" "$work/bg_music_room.wav" \
+sox -R "$work/bg_music.wav" "$work/bg_music_twice.wav" reverb 40 50 70 100 8
+sox -R "$work/bg_music_twice.wav" "$work/bg_music_room.wav" \
     trim "${samples}s" "${samples}s" fade t 0.03 -0 0.06 gain -n -3 pad 0 0.025
 lame --quiet --noreplaygain -m m -b 112 "$work/bg_music_room.wav" "$out/bg_music.mp3"
 
 for name in "particle_sparkle" "Star_Sound" "tap button" "Button_Click"; do
-    sox "$work/$name.wav" "$work/$name room.wav" reverb 20 50 40 100 0 gain -n -1
+    sox -R "$work/$name.wav" "$work/$name room.wav" reverb 20 50 40 100 0 gain -n -1
     lame --quiet --noreplaygain -m m -b 96 "$work/$name room.wav" "$out/$name.mp3"
 done

@@ -232,7 +232,7 @@ def header(pic, plaque_cx):
     parts.append(rrect(-20, 186, w + 40, 12, 0, "#5e3214", extra='opacity="0.8"'))
     parts.append(rrect(-20, 183, w + 40, 3, 0, "#f3cf9c", extra='opacity="0.55"'))
     # title plaque (title at design 1084..1086 -> row ~132)
-    px, pw = plaque_cx - 214, 428
+    px, pw = plaque_cx - 202, 404
     parts.append(rrect(px - 6, 84, pw + 12, 98, 30, "#5e3214", extra='opacity="0.85"'))
     parts.append(parchment_rect(pic, px, 90, pw, 86, 26))
     parts.append(rrect(px + 5, 95, pw - 10, 76, 22, "none", PARCH_DARK, 2,
@@ -1226,7 +1226,7 @@ def daily_home_button():
 @picture("main_screen_title_1.png")
 def home_logo():
     p = Picture(530, 130)
-    p.add(logo_tiles(p, 265, 64, "QUILLIMAR", 54, gap=4))
+    p.add(logo_tiles(p, 265, 64, "QUILLIMAR", 56, gap=3))
     return p
 
 

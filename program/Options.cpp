@@ -157,7 +157,7 @@ std::string usageText() {
            "  --seed N                seed the shared random generator\n"
            "  --dump-store            print every saved key as key<TAB>type<TAB>value and exit\n"
            "  --log-input             log every touch and key the window delivers to the game\n"
-           "  --first-frame-exit      exit as soon as the first frame is drawn\n"
+           "  --first-frame-exit      exit as soon as the first frame is drawn, printing when it was\n"
            "  --help                  this text\n"
            "  --version               the version\n"
            "\n"

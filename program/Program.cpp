@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Assets.h"
+#include "app/GameApplication.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
@@ -137,6 +138,14 @@ std::string defaultDataDir() {
     return dir;
 }
 
+// For start-up timing: when the first frame was drawn, on the monotonic
+// clock, which another process can compare with its own.
+void reportFirstFrame(std::ostream& out) {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    out << "first frame at " << (static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec) << " ns" << std::endl;
+}
+
 }  // namespace
 
 int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
@@ -166,6 +175,15 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.levelFile.empty() && !readableFile(o.levelFile))
         return fail(kExitUsage, "cannot read level file '" + o.levelFile + "'");
     if (!o.script.empty() && !readableFile(o.script)) return fail(kExitUsage, "cannot read script '" + o.script + "'");
+    // The whole script is read before the game starts: a typo on its last
+    // line must not leave a half-played save behind.
+    std::vector<ScriptCommand> commands;
+    if (!o.script.empty()) {
+        std::string message;
+        auto loaded = loadScriptFile(o.script, message);
+        if (!loaded) return fail(kExitFailure, message);
+        commands = std::move(*loaded);
+    }
     std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
     if (dataDir.empty()) return fail(kExitFailure, "no folder for the save (" + std::string(SDL_GetError()) + ")");
     std::error_code ec;
@@ -200,15 +218,23 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
         if (o.firstFrameExit) {
             director.step();
             backend.drawCurrentFrame();
+            reportFirstFrame(out);
         } else {
             HeadlessScriptHost host(backend);
             std::string message;
-            if (!runScriptFile(o.script, host, message)) status = fail(kExitFailure, message);
+            if (!runScriptCommands(o.script, commands, host, message)) status = fail(kExitFailure, message);
         }
         engine::Director::reset();
         director.setBackend(nullptr);
     } else {
         platform::WindowConfig config;
+        const GameApplication::SurfaceAttributes bits = GameApplication::surfaceAttributes();
+        config.redBits = bits.redBits;
+        config.greenBits = bits.greenBits;
+        config.blueBits = bits.blueBits;
+        config.alphaBits = bits.alphaBits;
+        config.depthBits = bits.depthBits;
+        config.stencilBits = bits.stencilBits;
         if (o.screenWidth)
             config.screen = engine::Size(static_cast<float>(*o.screenWidth), static_cast<float>(*o.screenHeight));
         std::string why;
@@ -225,10 +251,12 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
         if (!o.script.empty()) {
             WindowScriptHost host(*window);
             std::string message;
-            if (!runScriptFile(o.script, host, message)) status = fail(kExitFailure, message);
+            if (!runScriptCommands(o.script, commands, host, message)) status = fail(kExitFailure, message);
         } else {
             window->run(director, [&] {
-                if (o.firstFrameExit) director.end();
+                if (!o.firstFrameExit) return;
+                reportFirstFrame(out);
+                director.end();
             });
         }
         engine::Director::reset();

@@ -219,19 +219,37 @@ bool runScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, Scr
     return true;
 }
 
-bool runScriptFile(const std::string& path, ScriptHost& host, std::string& message) {
+namespace {
+std::string located(const std::string& path, const ScriptError& e) {
+    return path + ":" + std::to_string(e.line) + ": " + e.message + ": " + e.text;
+}
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> loadScriptFile(const std::string& path, std::string& message) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         message = "cannot read script '" + path + "'";
-        return false;
+        return std::nullopt;
     }
     std::ostringstream source;
     source << in.rdbuf();
     ScriptError error;
     auto commands = parseScript(source.str(), error);
-    if (commands && runScript(*commands, host, error)) return true;
-    message = path + ":" + std::to_string(error.line) + ": " + error.message + ": " + error.text;
+    if (!commands) message = located(path, error);
+    return commands;
+}
+
+bool runScriptCommands(const std::string& path, const std::vector<ScriptCommand>& commands, ScriptHost& host,
+                       std::string& message) {
+    ScriptError error;
+    if (runScript(commands, host, error)) return true;
+    message = located(path, error);
     return false;
+}
+
+bool runScriptFile(const std::string& path, ScriptHost& host, std::string& message) {
+    const auto commands = loadScriptFile(path, message);
+    return commands && runScriptCommands(path, *commands, host, message);
 }
 
 }  // namespace program

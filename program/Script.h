@@ -73,8 +73,16 @@ public:
 // a command cannot be carried out (a file that cannot be written).
 bool runScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, ScriptError& error);
 
-// Reads, parses and runs the script file at `path`. Returns true, or false
-// with one line "FILE:LINE: what is wrong: the line" in `message`.
+// Reads and parses the script file at `path`. On failure returns nullopt and
+// one line in `message`: "FILE:LINE: what is wrong: the line", or why the
+// file cannot be read.
+std::optional<std::vector<ScriptCommand>> loadScriptFile(const std::string& path, std::string& message);
+
+// Runs commands loaded from `path`; on failure false with the same one-line form.
+bool runScriptCommands(const std::string& path, const std::vector<ScriptCommand>& commands, ScriptHost& host,
+                       std::string& message);
+
+// loadScriptFile, then runScriptCommands.
 bool runScriptFile(const std::string& path, ScriptHost& host, std::string& message);
 
 }  // namespace program

@@ -1,18 +1,28 @@
 #include "platform/sdl/OffscreenRenderer.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <string>
+
 #include "engine/Director.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace platform {
 
-OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), height_(height) {
+OffscreenRenderer::OffscreenRenderer(int width, int height, bool batched) : width_(width), height_(height) {
     if (width <= 0 || height <= 0) return;
     ttfStarted_ = TTF_Init() == 0;
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) return;
+    // The hint is read when the renderer is made; put it back for renderers made later.
+    const char* was = SDL_GetHint(SDL_HINT_RENDER_BATCHING);
+    const std::string previous = was ? was : "";
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, batched ? "1" : "0");
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (was) SDL_SetHint(SDL_HINT_RENDER_BATCHING, previous.c_str());
+    else SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
     if (renderer_) sdl_ = std::make_unique<SdlRenderer>(renderer_);
 }
 
@@ -22,6 +32,12 @@ OffscreenRenderer::~OffscreenRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
     if (ttfStarted_) TTF_Quit();
 }
+
+engine::Renderer& OffscreenRenderer::renderer() { return *sdl_; }
+
+void OffscreenRenderer::setUsesScaledCache(bool on) { sdl_->setUsesScaledCache(on); }
+
+size_t OffscreenRenderer::scaledCount() const { return sdl_->scaledCount(); }
 
 void OffscreenRenderer::beginFrame(engine::Size visibleSize) {
     sdl_->beginFrame(visibleSize, engine::Size(static_cast<float>(width_), static_cast<float>(height_)));

@@ -54,13 +54,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     w->audio_ = std::make_unique<SdlAudio>();
     w->ttf_ = TTF_Init() == 0;
 
-    // The drawing surface: 8 bits a colour channel and alpha, 24-bit depth, 8-bit stencil.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, config.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, config.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, config.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, config.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, config.stencilBits);
 
     const float aspect = config.screen ? config.screen->width / config.screen->height : kDesignWidth / kDesignHeight;
     float baseH = kDesignHeight, baseW = kDesignHeight * aspect;
@@ -89,10 +88,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     w->frame_ = config.screen ? *config.screen : engine::Size(static_cast<float>(outW), static_cast<float>(outH));
     SDL_RenderSetLogicalSize(w->renderer_, static_cast<int>(w->frame_.width), static_cast<int>(w->frame_.height));
     w->sdl_ = std::make_unique<SdlRenderer>(w->renderer_);
+    engine::log("window: %dx%d pixels, frame %gx%g, %s renderer", outW, outH, w->frame_.width, w->frame_.height,
+                w->rendererName());
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    captureTarget_.reset();
     sdl_.reset();  // textures and fonts go before their renderer and TTF
     metricsFonts_.clear();
     audio_.reset();
@@ -178,34 +180,27 @@ void SdlWindow::present(engine::Director& director) {
     std::vector<Capture> done;
     done.swap(captures_);  // a callback asking for another capture gets the next frame
     std::vector<bool> results;
-    for (const Capture& c : done) results.push_back(capture(c.path));
+    for (const Capture& c : done) results.push_back(capture(director, c.path));
     SDL_RenderPresent(renderer_);
     for (size_t i = 0; i < done.size(); ++i)
         if (done[i].done) done[i].done(results[i], done[i].path);
 }
 
-bool SdlWindow::capture(const std::string& path) {
-    // The drawn area of the window (letterbox excluded), at the window's pixels.
-    float sx = 1.0f, sy = 1.0f;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer_, &viewport);
-    const int w = std::max(1, static_cast<int>(std::lround(viewport.w * sx)));
-    const int h = std::max(1, static_cast<int>(std::lround(viewport.h * sy)));
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+bool SdlWindow::capture(engine::Director& director, const std::string& path) {
+    // Drawn again by the software renderer at the frame size rather than read
+    // back from the window: the same picture at the device's pixel size
+    // whatever the window's size, without the letterbox, and clear of SDL's
+    // read-back of scaled OpenGL output, which overruns its own buffer.
+    const int w = static_cast<int>(frame_.width), h = static_cast<int>(frame_.height);
+    if (!captureTarget_ || captureTarget_->width() != w || captureTarget_->height() != h)
+        captureTarget_ = std::make_unique<OffscreenRenderer>(w, h);
+    std::string error = "cannot draw offscreen";
+    bool ok = captureTarget_->ok();
     if (ok) {
-        // Pixels read back from the screen carry no meaningful alpha.
-        SDL_LockSurface(shot);
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
-            for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
-        }
-        SDL_UnlockSurface(shot);
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+        captureTarget_->drawFrame(director);
+        ok = captureTarget_->savePng(path, &error);
     }
-    if (!ok) engine::log("capture: cannot write '%s': %s", path.c_str(), SDL_GetError());
-    if (shot) SDL_FreeSurface(shot);
+    if (!ok) engine::log("capture: cannot write '%s': %s", path.c_str(), error.c_str());
     return ok;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -33,6 +34,8 @@ struct WindowConfig {
     std::string title = "Quillimar";
     // The device's pixel size used for the screen metrics; unset: the window's own.
     std::optional<engine::Size> screen;
+    // Bits of the drawing surface, asked for before it exists.
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
 };
 
 class SdlWindow : public engine::Backend {
@@ -55,7 +58,8 @@ public:
     // false once the window has been closed.
     bool pollEvents(engine::Director& director, bool deliverInput = true);
     // Draws the director's current frame, completes pending captures with
-    // this frame, and presents it.
+    // this frame (drawn at the frame size in software, so a capture has the
+    // device's pixel size whatever the window's), and presents it.
     void present(engine::Director& director);
     // Sleeps until 1/60 s after the previous call, so a loop without vertical
     // sync does not spin.
@@ -85,7 +89,7 @@ public:
 
 private:
     SdlWindow() = default;
-    bool capture(const std::string& path);
+    bool capture(engine::Director& director, const std::string& path);
     void enterBackground();
     void enterForeground();
 
@@ -102,6 +106,7 @@ private:
     SdlInput input_;
     engine::Size frame_;
     std::vector<Capture> captures_;
+    std::unique_ptr<OffscreenRenderer> captureTarget_;
     std::function<void()> onBackground_, onForeground_;
     bool background_ = false;
     bool ttf_ = false;

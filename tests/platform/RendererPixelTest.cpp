@@ -82,7 +82,7 @@ protected:
                                        engine::FitPolicy::FixedWidth);
         off_ = std::make_unique<platform::OffscreenRenderer>(w, h);
         ASSERT_TRUE(off_->ok());
-        off_->renderer().setUsesScaledCache(GetParam());
+        off_->setUsesScaledCache(GetParam());
     }
 
     engine::Layer* showLayer() {
@@ -274,7 +274,7 @@ TEST_P(RendererPixelTest, ScrollViewClipsItsContentToTheView) {
 }
 
 TEST_P(RendererPixelTest, NestedClipsIntersect) {
-    platform::SdlRenderer& r = off_->renderer();
+    engine::Renderer& r = off_->renderer();
     const engine::AffineTransform id;
     off_->beginFrame({64, 64});
     r.pushClip({0, 0, 40, 40});
@@ -432,7 +432,7 @@ TEST_P(RendererPixelTest, LabelsWrapAtTheirWidthAndStaySharpWhenScaled) {
 }
 
 TEST_P(RendererPixelTest, AMissingPictureDrawsNothingAndIsReportedOnce) {
-    platform::SdlRenderer& r = off_->renderer();
+    engine::Renderer& r = off_->renderer();
     off_->beginFrame({64, 64});
     for (int i = 0; i < 3; ++i)
         r.drawImage(writableDir() + "nothing.png", {0, 0, 8, 8}, {0, 0, 8, 8}, {}, 255, engine::Color3B::white(),

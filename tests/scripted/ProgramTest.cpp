@@ -1,0 +1,143 @@
+// The real `quillimar` binary without a display: exit statuses, the store
+// dump, and replay scripts running the game headless from a fresh data folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "platform/common/PngInfo.h"
+#include "scripted/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scripted::lines;
+using scripted::runQuillimar;
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() / ("quillimar-program-" + std::to_string(getpid()) + "-" +
+                                            std::to_string(counter++));
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string data() const { return path("data"); }
+    std::string script(const std::string& text) {
+        const std::string p = path("script.txt");
+        std::ofstream(p) << text;
+        return p;
+    }
+    scripted::RunResult headless(const std::string& scriptText, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--headless", "--data-dir", data(), "--script", script(scriptText)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runQuillimar(args, dir_);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ProgramTest, BadOptionsExitTwoWithOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fullscreen"},
+        {"--screen", "wide"},
+        {"--seed", "-3"},
+        {"--now", "yesterday"},
+        {"--headless", "--data-dir", data(), "--script", path("no-such-script.txt")},
+        {"--headless", "--data-dir", data(), "--assets", path("no-such-folder")},
+        {"--headless", "--data-dir", data()},  // nothing to do without a window
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args.back() : ""));
+        const auto r = runQuillimar(args, dir_);
+        EXPECT_EQ(r.status, 2);
+        ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_EQ(r.err.rfind("quillimar: ", 0), 0u) << r.err;
+    }
+}
+
+TEST_F(ProgramTest, HelpAndVersion) {
+    auto r = runQuillimar({"--help"}, dir_);
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--headless", "--script", "--data-dir", "--assets", "--level-file", "--screen", "--now",
+                               "--seed", "--dump-store", "--version"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    r = runQuillimar({"--version"}, dir_);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("quillimar ", 0), 0u);
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheWindowSaysSoInOneLine) {
+    const auto r = runQuillimar({"--data-dir", data()}, dir_, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos);
+    EXPECT_NE(r.err.find("xvfb-run"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AScriptPlaysTheGameAndWritesItsFiles) {
+    const auto r = headless("wait 0.5\n"
+                            "screenshot " + path("splash.png") + "\n"
+                            "dump-scene " + path("splash.txt") + "\n"
+                            "wait 4   # the home screen follows the splash\n"
+                            "dump-scene " + path("home.txt") + "\n"
+                            "dump-store " + path("store.txt") + "\n",
+                            {"--now", "2026-07-04T12:00:00"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(platform::readPngSize(path("splash.png")), engine::Size(640, 1136));
+    EXPECT_NE(scripted::slurp(path("splash.txt")).find("SplashScreen"), std::string::npos);
+    const std::string home = scripted::slurp(path("home.txt"));
+    EXPECT_EQ(home.rfind("Scene ", 0), 0u);
+    EXPECT_EQ(home.find("SplashScreen"), std::string::npos);
+
+    // The store as --dump-store prints it, sorted, three fields a line; the
+    // launch stamped the day given by --now (years since 1900, month 0-11, day).
+    const auto entries = lines(scripted::slurp(path("store.txt")));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end()));
+    for (const auto& e : entries) EXPECT_EQ(std::count(e.begin(), e.end(), '\t'), 2) << e;
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Last_Date_12664_0\tint\t1"), entries.end());
+
+    // The save outlives the process: a new run prints the same store.
+    const auto dump = runQuillimar({"--data-dir", data(), "--dump-store"}, dir_);
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, scripted::slurp(path("store.txt")));
+}
+
+TEST_F(ProgramTest, ScreenshotsHaveTheScreenSize) {
+    const auto r = headless("wait 0.1\nscreenshot " + path("tall.png") + "\n", {"--screen", "1080x2340"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(platform::readPngSize(path("tall.png")), engine::Size(1080, 2340));
+}
+
+TEST_F(ProgramTest, InTheBackgroundTimeStandsStill) {
+    // Backgrounded at 0.5 s, the splash screen's 3.1 s never run out.
+    auto r = headless("wait 0.5\nbackground\nwait 5\ndump-scene " + path("a.txt") + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(scripted::slurp(path("a.txt")).find("SplashScreen"), std::string::npos);
+    r = headless("wait 0.5\nbackground\nwait 5\nforeground\nwait 3\ndump-scene " + path("b.txt") + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scripted::slurp(path("b.txt")).find("SplashScreen"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AMalformedLineFailsBeforeAnythingRuns) {
+    const auto r = headless("dump-store " + path("early.txt") + "\nwait 1\nclick 10 10\n");
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("script.txt:3: unknown command 'click': click 10 10"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(path("early.txt")));
+
+    const auto w = headless("wait 0.1\nscreenshot " + path("no/such/folder/x.png") + "\n");
+    EXPECT_EQ(w.status, 1);
+    EXPECT_NE(w.err.find("script.txt:2: cannot write"), std::string::npos) << w.err;
+}
+
+}  // namespace

@@ -32,10 +32,12 @@ struct BusyScene {
         engine::Node* layers[5];
         for (auto& l : layers) l = scene->addChild(engine::Node::create());
         for (int i = 0; i < kNodes; ++i) {
-            engine::NodePtr n = sprites ? engine::NodePtr(engine::Sprite::create("red_30x20.png")) : engine::Node::create();
+            engine::NodePtr n =
+                sprites ? engine::NodePtr(engine::Sprite::create("red_30x20.png")) : engine::Node::create();
             n->setPosition(static_cast<float>(i % 20) * 30.0f, static_cast<float>(i / 20) * 40.0f);
-            n->runAction(engine::repeatForever(engine::sequence(
-                {engine::moveBy(0.4f, {10.0f, 0.0f}), engine::scaleTo(0.3f, 1.2f), engine::fadeTo(0.3f, 128)})));
+            n->runAction(engine::repeatForever(
+                engine::sequence({engine::moveBy(0.4f, {10.0f, 0.0f}), engine::scaleTo(0.3f, 1.2f),
+                                  engine::fadeTo(0.3f, 128)})));
             layers[i % 5]->addChild(std::move(n), i % 3);
         }
         d.runWithScene(scene);

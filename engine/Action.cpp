@@ -13,8 +13,12 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) { target_ = target; }
-void Action::stop() { target_ = nullptr; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
+void Action::stop() {
+    target_ = nullptr;
+}
 
 namespace {
 
@@ -26,7 +30,7 @@ using detail::kTimeEpsilon;
 // is the one clock all its parts read; this is what makes a sequence end at
 // exactly the sum of its parts.
 class Interval : public Action {
-public:
+  public:
     explicit Interval(double duration) : duration_(std::max(0.0, duration)) {}
 
     void startWithTarget(Node* target) override {
@@ -52,7 +56,7 @@ public:
     // Sets the state for progress t (0 start, 1 end; eases may go beyond).
     virtual void update(double t) = 0;
 
-protected:
+  protected:
     double duration_;
     double elapsed_ = 0.0;
     bool done_ = false;
@@ -60,17 +64,25 @@ protected:
 
 using IntervalPtr = std::shared_ptr<Interval>;
 
-IntervalPtr asInterval(const ActionPtr& a) { return std::dynamic_pointer_cast<Interval>(a); }
+IntervalPtr asInterval(const ActionPtr& a) {
+    return std::dynamic_pointer_cast<Interval>(a);
+}
 
-IntervalPtr cloneInterval(const IntervalPtr& a) { return std::static_pointer_cast<Interval>(a->clone()); }
+IntervalPtr cloneInterval(const IntervalPtr& a) {
+    return std::static_pointer_cast<Interval>(a->clone());
+}
 
-float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
-Vec2 lerp(Vec2 a, Vec2 b, double t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+float lerp(float a, float b, double t) {
+    return static_cast<float>(a + (b - a) * t);
+}
+Vec2 lerp(Vec2 a, Vec2 b, double t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
 
 // --- Moves, scales, rotations, jumps, fades ---------------------------------------
 
 class Move : public Interval {
-public:
+  public:
     Move(double d, Vec2 v, bool relative) : Interval(d), value_(v), relative_(relative) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -80,13 +92,13 @@ public:
     void update(double t) override { target_->setPosition(t == 1.0 ? end_ : lerp(start_, end_, t)); }
     ActionPtr clone() const override { return std::make_shared<Move>(duration_, value_, relative_); }
 
-private:
+  private:
     Vec2 value_, start_, end_;
     bool relative_;
 };
 
 class Scale : public Interval {
-public:
+  public:
     Scale(double d, float x, float y, bool relative) : Interval(d), x_(x), y_(y), relative_(relative) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -96,18 +108,20 @@ public:
         ey_ = relative_ ? sy_ * y_ : y_;
     }
     void update(double t) override {
-        if (t == 1.0) target_->setScale(ex_, ey_);
-        else target_->setScale(lerp(sx_, ex_, t), lerp(sy_, ey_, t));
+        if (t == 1.0)
+            target_->setScale(ex_, ey_);
+        else
+            target_->setScale(lerp(sx_, ex_, t), lerp(sy_, ey_, t));
     }
     ActionPtr clone() const override { return std::make_shared<Scale>(duration_, x_, y_, relative_); }
 
-private:
+  private:
     float x_, y_, sx_ = 1, sy_ = 1, ex_ = 1, ey_ = 1;
     bool relative_;
 };
 
 class Rotate : public Interval {
-public:
+  public:
     Rotate(double d, float v, bool relative) : Interval(d), value_(v), relative_(relative) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -132,13 +146,13 @@ public:
     }
     ActionPtr clone() const override { return std::make_shared<Rotate>(duration_, value_, relative_); }
 
-private:
+  private:
     float value_, start_ = 0, end_ = 0, diff_ = 0;
     bool relative_;
 };
 
 class Jump : public Interval {
-public:
+  public:
     Jump(double d, Vec2 v, float height, int jumps, bool relative)
         : Interval(d), value_(v), height_(height), jumps_(std::max(1, jumps)), relative_(relative) {}
     void startWithTarget(Node* t) override {
@@ -155,9 +169,11 @@ public:
         const double y = height_ * 4.0 * frac * (1.0 - frac) + delta_.y * t;
         target_->setPosition(start_ + Vec2(static_cast<float>(delta_.x * t), static_cast<float>(y)));
     }
-    ActionPtr clone() const override { return std::make_shared<Jump>(duration_, value_, height_, jumps_, relative_); }
+    ActionPtr clone() const override {
+        return std::make_shared<Jump>(duration_, value_, height_, jumps_, relative_);
+    }
 
-private:
+  private:
     Vec2 value_, start_, delta_;
     float height_;
     int jumps_;
@@ -165,7 +181,7 @@ private:
 };
 
 class Fade : public Interval {
-public:
+  public:
     Fade(double d, uint8_t to) : Interval(d), to_(to) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -181,12 +197,12 @@ public:
     }
     ActionPtr clone() const override { return std::make_shared<Fade>(duration_, to_); }
 
-private:
+  private:
     uint8_t to_, from_ = 255;
 };
 
 class Delay : public Interval {
-public:
+  public:
     explicit Delay(double d) : Interval(d) {}
     void update(double) override {}
     ActionPtr clone() const override { return std::make_shared<Delay>(duration_); }
@@ -195,7 +211,7 @@ public:
 // --- Composition ----------------------------------------------------------------
 
 class Sequence : public Interval {
-public:
+  public:
     explicit Sequence(std::vector<IntervalPtr> parts) : Interval(total(parts)), parts_(std::move(parts)) {
         double at = 0.0;
         for (auto& p : parts_) {
@@ -226,7 +242,8 @@ public:
                 started_ = false;
                 continue;
             }
-            const double local = part.duration() > 0.0 ? std::clamp((time - start) / part.duration(), 0.0, 1.0) : 1.0;
+            const double local =
+                part.duration() > 0.0 ? std::clamp((time - start) / part.duration(), 0.0, 1.0) : 1.0;
             part.update(local);
             return;
         }
@@ -242,7 +259,7 @@ public:
         return std::make_shared<Sequence>(std::move(c));
     }
 
-private:
+  private:
     static double total(const std::vector<IntervalPtr>& parts) {
         double d = 0.0;
         for (auto& p : parts) d += p->duration();
@@ -255,7 +272,7 @@ private:
 };
 
 class Spawn : public Interval {
-public:
+  public:
     explicit Spawn(std::vector<IntervalPtr> parts) : Interval(longest(parts)), parts_(std::move(parts)) {
         finished_.assign(parts_.size(), 0);
     }
@@ -290,7 +307,7 @@ public:
         return std::make_shared<Spawn>(std::move(c));
     }
 
-private:
+  private:
     static double longest(const std::vector<IntervalPtr>& parts) {
         double d = 0.0;
         for (auto& p : parts) d = std::max(d, p->duration());
@@ -301,7 +318,7 @@ private:
 };
 
 class Repeat : public Interval {
-public:
+  public:
     Repeat(IntervalPtr inner, unsigned times)
         : Interval(inner->duration() * times), inner_(std::move(inner)), times_(times) {}
     void startWithTarget(Node* t) override {
@@ -333,14 +350,14 @@ public:
     }
     ActionPtr clone() const override { return std::make_shared<Repeat>(cloneInterval(inner_), times_); }
 
-private:
+  private:
     IntervalPtr inner_;
     unsigned times_;
     unsigned iteration_ = 0;
 };
 
 class RepeatForever : public Action {
-public:
+  public:
     explicit RepeatForever(IntervalPtr inner) : inner_(std::move(inner)) {}
     void startWithTarget(Node* t) override {
         Action::startWithTarget(t);
@@ -367,7 +384,7 @@ public:
     ActionPtr clone() const override { return std::make_shared<RepeatForever>(cloneInterval(inner_)); }
     float getDuration() const override { return std::numeric_limits<float>::infinity(); }
 
-private:
+  private:
     IntervalPtr inner_;
 };
 
@@ -376,7 +393,7 @@ private:
 using EaseFn = float (*)(float t, float param);
 
 class Ease : public Interval {
-public:
+  public:
     Ease(IntervalPtr inner, EaseFn fn, float param)
         : Interval(inner->duration()), inner_(std::move(inner)), fn_(fn), param_(param) {}
     void startWithTarget(Node* t) override {
@@ -394,7 +411,7 @@ public:
     }
     ActionPtr clone() const override { return std::make_shared<Ease>(cloneInterval(inner_), fn_, param_); }
 
-private:
+  private:
     IntervalPtr inner_;
     EaseFn fn_;
     float param_;
@@ -428,7 +445,7 @@ ActionPtr wrapEase(ActionPtr action, EaseFn fn, float param) {
 // --- Frame animation, progress ------------------------------------------------------
 
 class Animate : public Interval {
-public:
+  public:
     Animate(std::vector<std::string> frames, float delay, unsigned loops, bool restore)
         : Interval(static_cast<double>(delay) * frames.size() * loops),
           frames_(std::move(frames)),
@@ -462,7 +479,7 @@ public:
     }
     ActionPtr clone() const override { return std::make_shared<Animate>(frames_, delay_, loops_, restore_); }
 
-private:
+  private:
     std::vector<std::string> frames_;
     float delay_;
     unsigned loops_;
@@ -473,8 +490,9 @@ private:
 };
 
 class Progress : public Interval {
-public:
-    Progress(double d, bool hasFrom, float from, float to) : Interval(d), hasFrom_(hasFrom), from_(from), to_(to) {}
+  public:
+    Progress(double d, bool hasFrom, float from, float to)
+        : Interval(d), hasFrom_(hasFrom), from_(from), to_(to) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
         bar_ = dynamic_cast<ProgressBar*>(t);
@@ -489,7 +507,7 @@ public:
     }
     ActionPtr clone() const override { return std::make_shared<Progress>(duration_, hasFrom_, from_, to_); }
 
-private:
+  private:
     bool hasFrom_;
     float from_, to_, start_ = 0;
     ProgressBar* bar_ = nullptr;
@@ -498,7 +516,7 @@ private:
 // --- Instants ------------------------------------------------------------------------
 
 class Instant : public Interval {
-public:
+  public:
     Instant() : Interval(0.0) {}
     void startWithTarget(Node* t) override {
         Interval::startWithTarget(t);
@@ -511,12 +529,12 @@ public:
     }
     virtual void execute() = 0;
 
-private:
+  private:
     bool ran_ = false;
 };
 
 class Visibility : public Instant {
-public:
+  public:
     enum class Mode { Show, Hide, Toggle };
     explicit Visibility(Mode m) : mode_(m) {}
     void execute() override {
@@ -524,47 +542,47 @@ public:
     }
     ActionPtr clone() const override { return std::make_shared<Visibility>(mode_); }
 
-private:
+  private:
     Mode mode_;
 };
 
 class RemoveSelf : public Instant {
-public:
+  public:
     void execute() override { target_->removeFromParent(); }
     ActionPtr clone() const override { return std::make_shared<RemoveSelf>(); }
 };
 
 class Place : public Instant {
-public:
+  public:
     explicit Place(Vec2 p) : p_(p) {}
     void execute() override { target_->setPosition(p_); }
     ActionPtr clone() const override { return std::make_shared<Place>(p_); }
 
-private:
+  private:
     Vec2 p_;
 };
 
 class CallFunc : public Instant {
-public:
+  public:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
     void execute() override {
         if (fn_) fn_();
     }
     ActionPtr clone() const override { return std::make_shared<CallFunc>(fn_); }
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
 class CallFuncN : public Instant {
-public:
+  public:
     explicit CallFuncN(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
     void execute() override {
         if (fn_) fn_(target_);
     }
     ActionPtr clone() const override { return std::make_shared<CallFuncN>(fn_); }
 
-private:
+  private:
     std::function<void(Node*)> fn_;
 };
 
@@ -572,32 +590,58 @@ std::vector<IntervalPtr> finiteParts(std::vector<ActionPtr> actions, const char*
     std::vector<IntervalPtr> parts;
     for (auto& a : actions) {
         if (!a) continue;
-        if (IntervalPtr p = asInterval(a)) parts.push_back(std::move(p));
-        else log("%s: an action without an end cannot be a part; dropped", what);
+        if (IntervalPtr p = asInterval(a))
+            parts.push_back(std::move(p));
+        else
+            log("%s: an action without an end cannot be a part; dropped", what);
     }
     return parts;
 }
 
 }  // namespace
 
-ActionPtr moveTo(float duration, Vec2 position) { return std::make_shared<Move>(duration, position, false); }
-ActionPtr moveBy(float duration, Vec2 delta) { return std::make_shared<Move>(duration, delta, true); }
-ActionPtr scaleTo(float duration, float scale) { return std::make_shared<Scale>(duration, scale, scale, false); }
-ActionPtr scaleTo(float duration, float sx, float sy) { return std::make_shared<Scale>(duration, sx, sy, false); }
-ActionPtr scaleBy(float duration, float f) { return std::make_shared<Scale>(duration, f, f, true); }
-ActionPtr scaleBy(float duration, float fx, float fy) { return std::make_shared<Scale>(duration, fx, fy, true); }
-ActionPtr rotateTo(float duration, float degrees) { return std::make_shared<Rotate>(duration, degrees, false); }
-ActionPtr rotateBy(float duration, float degrees) { return std::make_shared<Rotate>(duration, degrees, true); }
+ActionPtr moveTo(float duration, Vec2 position) {
+    return std::make_shared<Move>(duration, position, false);
+}
+ActionPtr moveBy(float duration, Vec2 delta) {
+    return std::make_shared<Move>(duration, delta, true);
+}
+ActionPtr scaleTo(float duration, float scale) {
+    return std::make_shared<Scale>(duration, scale, scale, false);
+}
+ActionPtr scaleTo(float duration, float sx, float sy) {
+    return std::make_shared<Scale>(duration, sx, sy, false);
+}
+ActionPtr scaleBy(float duration, float f) {
+    return std::make_shared<Scale>(duration, f, f, true);
+}
+ActionPtr scaleBy(float duration, float fx, float fy) {
+    return std::make_shared<Scale>(duration, fx, fy, true);
+}
+ActionPtr rotateTo(float duration, float degrees) {
+    return std::make_shared<Rotate>(duration, degrees, false);
+}
+ActionPtr rotateBy(float duration, float degrees) {
+    return std::make_shared<Rotate>(duration, degrees, true);
+}
 ActionPtr jumpTo(float duration, Vec2 position, float height, int jumps) {
     return std::make_shared<Jump>(duration, position, height, jumps, false);
 }
 ActionPtr jumpBy(float duration, Vec2 delta, float height, int jumps) {
     return std::make_shared<Jump>(duration, delta, height, jumps, true);
 }
-ActionPtr fadeTo(float duration, uint8_t opacity) { return std::make_shared<Fade>(duration, opacity); }
-ActionPtr fadeIn(float duration) { return std::make_shared<Fade>(duration, 255); }
-ActionPtr fadeOut(float duration) { return std::make_shared<Fade>(duration, 0); }
-ActionPtr delayTime(float duration) { return std::make_shared<Delay>(duration); }
+ActionPtr fadeTo(float duration, uint8_t opacity) {
+    return std::make_shared<Fade>(duration, opacity);
+}
+ActionPtr fadeIn(float duration) {
+    return std::make_shared<Fade>(duration, 255);
+}
+ActionPtr fadeOut(float duration) {
+    return std::make_shared<Fade>(duration, 0);
+}
+ActionPtr delayTime(float duration) {
+    return std::make_shared<Delay>(duration);
+}
 
 ActionPtr sequence(std::vector<ActionPtr> actions) {
     return std::make_shared<Sequence>(finiteParts(std::move(actions), "sequence"));
@@ -646,17 +690,33 @@ float backOut(float t) {
     t -= 1.0f;
     return t * t * ((o + 1.0f) * t + o) + 1.0f;
 }
-float sineInOut(float t) { return -0.5f * (std::cos(kPi * t) - 1.0f); }
-float quadIn(float t) { return t * t; }
-float quadOut(float t) { return -t * (t - 2.0f); }
+float sineInOut(float t) {
+    return -0.5f * (std::cos(kPi * t) - 1.0f);
+}
+float quadIn(float t) {
+    return t * t;
+}
+float quadOut(float t) {
+    return -t * (t - 2.0f);
+}
 }  // namespace ease
 
 namespace {
-float fElasticIn(float t, float p) { return ease::elasticIn(t, p); }
-float fElasticOut(float t, float p) { return ease::elasticOut(t, p); }
-float fElasticInOut(float t, float p) { return ease::elasticInOut(t, p); }
-float fBackIn(float t, float) { return ease::backIn(t); }
-float fBackOut(float t, float) { return ease::backOut(t); }
+float fElasticIn(float t, float p) {
+    return ease::elasticIn(t, p);
+}
+float fElasticOut(float t, float p) {
+    return ease::elasticOut(t, p);
+}
+float fElasticInOut(float t, float p) {
+    return ease::elasticInOut(t, p);
+}
+float fBackIn(float t, float) {
+    return ease::backIn(t);
+}
+float fBackOut(float t, float) {
+    return ease::backOut(t);
+}
 float fBackInOut(float t, float) {
     const float o = 1.70158f * 1.525f;
     t *= 2.0f;
@@ -664,49 +724,110 @@ float fBackInOut(float t, float) {
     t -= 2.0f;
     return (t * t * ((o + 1.0f) * t + o)) / 2.0f + 1.0f;
 }
-float fSineIn(float t, float) { return 1.0f - std::cos(t * kPi / 2.0f); }
-float fSineOut(float t, float) { return std::sin(t * kPi / 2.0f); }
-float fSineInOut(float t, float) { return ease::sineInOut(t); }
-float fQuadIn(float t, float) { return ease::quadIn(t); }
-float fQuadOut(float t, float) { return ease::quadOut(t); }
+float fSineIn(float t, float) {
+    return 1.0f - std::cos(t * kPi / 2.0f);
+}
+float fSineOut(float t, float) {
+    return std::sin(t * kPi / 2.0f);
+}
+float fSineInOut(float t, float) {
+    return ease::sineInOut(t);
+}
+float fQuadIn(float t, float) {
+    return ease::quadIn(t);
+}
+float fQuadOut(float t, float) {
+    return ease::quadOut(t);
+}
 float fQuadInOut(float t, float) {
     t *= 2.0f;
     if (t < 1.0f) return 0.5f * t * t;
     t -= 1.0f;
     return -0.5f * (t * (t - 2.0f) - 1.0f);
 }
-float fBounceOut(float t, float) { return bounceTime(t); }
-float fRateIn(float t, float rate) { return std::pow(t, rate); }
-float fRateOut(float t, float rate) { return 1.0f - std::pow(1.0f - t, rate); }
+float fBounceOut(float t, float) {
+    return bounceTime(t);
+}
+float fRateIn(float t, float rate) {
+    return std::pow(t, rate);
+}
+float fRateOut(float t, float rate) {
+    return 1.0f - std::pow(1.0f - t, rate);
+}
 }  // namespace
 
-ActionPtr easeElasticIn(ActionPtr a, float period) { return wrapEase(std::move(a), fElasticIn, period); }
-ActionPtr easeElasticOut(ActionPtr a, float period) { return wrapEase(std::move(a), fElasticOut, period); }
-ActionPtr easeElasticInOut(ActionPtr a, float period) { return wrapEase(std::move(a), fElasticInOut, period); }
-ActionPtr easeBackIn(ActionPtr a) { return wrapEase(std::move(a), fBackIn, 0); }
-ActionPtr easeBackOut(ActionPtr a) { return wrapEase(std::move(a), fBackOut, 0); }
-ActionPtr easeBackInOut(ActionPtr a) { return wrapEase(std::move(a), fBackInOut, 0); }
-ActionPtr easeSineIn(ActionPtr a) { return wrapEase(std::move(a), fSineIn, 0); }
-ActionPtr easeSineOut(ActionPtr a) { return wrapEase(std::move(a), fSineOut, 0); }
-ActionPtr easeSineInOut(ActionPtr a) { return wrapEase(std::move(a), fSineInOut, 0); }
-ActionPtr easeQuadIn(ActionPtr a) { return wrapEase(std::move(a), fQuadIn, 0); }
-ActionPtr easeQuadOut(ActionPtr a) { return wrapEase(std::move(a), fQuadOut, 0); }
-ActionPtr easeQuadInOut(ActionPtr a) { return wrapEase(std::move(a), fQuadInOut, 0); }
-ActionPtr easeBounceOut(ActionPtr a) { return wrapEase(std::move(a), fBounceOut, 0); }
-ActionPtr easeIn(ActionPtr a, float rate) { return wrapEase(std::move(a), fRateIn, rate); }
-ActionPtr easeOut(ActionPtr a, float rate) { return wrapEase(std::move(a), fRateOut, rate); }
+ActionPtr easeElasticIn(ActionPtr a, float period) {
+    return wrapEase(std::move(a), fElasticIn, period);
+}
+ActionPtr easeElasticOut(ActionPtr a, float period) {
+    return wrapEase(std::move(a), fElasticOut, period);
+}
+ActionPtr easeElasticInOut(ActionPtr a, float period) {
+    return wrapEase(std::move(a), fElasticInOut, period);
+}
+ActionPtr easeBackIn(ActionPtr a) {
+    return wrapEase(std::move(a), fBackIn, 0);
+}
+ActionPtr easeBackOut(ActionPtr a) {
+    return wrapEase(std::move(a), fBackOut, 0);
+}
+ActionPtr easeBackInOut(ActionPtr a) {
+    return wrapEase(std::move(a), fBackInOut, 0);
+}
+ActionPtr easeSineIn(ActionPtr a) {
+    return wrapEase(std::move(a), fSineIn, 0);
+}
+ActionPtr easeSineOut(ActionPtr a) {
+    return wrapEase(std::move(a), fSineOut, 0);
+}
+ActionPtr easeSineInOut(ActionPtr a) {
+    return wrapEase(std::move(a), fSineInOut, 0);
+}
+ActionPtr easeQuadIn(ActionPtr a) {
+    return wrapEase(std::move(a), fQuadIn, 0);
+}
+ActionPtr easeQuadOut(ActionPtr a) {
+    return wrapEase(std::move(a), fQuadOut, 0);
+}
+ActionPtr easeQuadInOut(ActionPtr a) {
+    return wrapEase(std::move(a), fQuadInOut, 0);
+}
+ActionPtr easeBounceOut(ActionPtr a) {
+    return wrapEase(std::move(a), fBounceOut, 0);
+}
+ActionPtr easeIn(ActionPtr a, float rate) {
+    return wrapEase(std::move(a), fRateIn, rate);
+}
+ActionPtr easeOut(ActionPtr a, float rate) {
+    return wrapEase(std::move(a), fRateOut, rate);
+}
 
-ActionPtr animate(std::vector<std::string> frames, float delayPerFrame, unsigned loops, bool restoreOriginal) {
+ActionPtr animate(std::vector<std::string> frames, float delayPerFrame, unsigned loops,
+                  bool restoreOriginal) {
     return std::make_shared<Animate>(std::move(frames), delayPerFrame, loops, restoreOriginal);
 }
 
-ActionPtr show() { return std::make_shared<Visibility>(Visibility::Mode::Show); }
-ActionPtr hide() { return std::make_shared<Visibility>(Visibility::Mode::Hide); }
-ActionPtr toggleVisibility() { return std::make_shared<Visibility>(Visibility::Mode::Toggle); }
-ActionPtr removeSelf() { return std::make_shared<RemoveSelf>(); }
-ActionPtr place(Vec2 position) { return std::make_shared<Place>(position); }
-ActionPtr callFunc(std::function<void()> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
-ActionPtr callFuncN(std::function<void(Node*)> fn) { return std::make_shared<CallFuncN>(std::move(fn)); }
+ActionPtr show() {
+    return std::make_shared<Visibility>(Visibility::Mode::Show);
+}
+ActionPtr hide() {
+    return std::make_shared<Visibility>(Visibility::Mode::Hide);
+}
+ActionPtr toggleVisibility() {
+    return std::make_shared<Visibility>(Visibility::Mode::Toggle);
+}
+ActionPtr removeSelf() {
+    return std::make_shared<RemoveSelf>();
+}
+ActionPtr place(Vec2 position) {
+    return std::make_shared<Place>(position);
+}
+ActionPtr callFunc(std::function<void()> fn) {
+    return std::make_shared<CallFunc>(std::move(fn));
+}
+ActionPtr callFuncN(std::function<void(Node*)> fn) {
+    return std::make_shared<CallFuncN>(std::move(fn));
+}
 
 ActionPtr progressFromTo(float duration, float fromPercent, float toPercent) {
     return std::make_shared<Progress>(duration, true, fromPercent, toPercent);

@@ -22,7 +22,7 @@ namespace engine {
 class Node;
 
 class Action : public std::enable_shared_from_this<Action> {
-public:
+  public:
     virtual ~Action() = default;
     // Binds the action to its node and records the start state (e.g. the start position of a moveTo).
     virtual void startWithTarget(Node* target);
@@ -39,7 +39,7 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
 };

@@ -13,7 +13,7 @@
 namespace engine {
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // --- Resources (work without a display) ---

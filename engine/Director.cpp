@@ -14,7 +14,7 @@ namespace {
 
 // Stands in until a platform installs its backend.
 class AbsentBackend : public Backend {
-public:
+  public:
     std::optional<Size> imageSize(const std::string&) override { return std::nullopt; }
     Size measureText(const std::string&, const TextStyle&) override { return {}; }
     void playMusic(const std::string&, bool) override {}
@@ -22,7 +22,8 @@ public:
     void setMusicVolume(float) override {}
     void playEffect(const std::string&) override {}
     void setEffectsVolume(float) override {}
-    void captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) override {
+    void captureNextFrame(const std::string& path,
+                          std::function<void(bool, const std::string&)> done) override {
         if (done) done(false, path);
     }
     void messageBox(const std::string&, const std::string&) override {}
@@ -84,7 +85,9 @@ void Director::reset() {
 
 // --- Backend and screen -----------------------------------------------------------
 
-void Director::setBackend(Backend* backend) { backend_ = backend; }
+void Director::setBackend(Backend* backend) {
+    backend_ = backend;
+}
 
 Backend& Director::getBackend() {
     static AbsentBackend absent;
@@ -120,7 +123,8 @@ void Director::runWithScene(ScenePtr scene) {
 
 void Director::replaceScene(ScenePtr scene, float fadeSeconds) {
     if (!scene) return;
-    pending_.push_back(std::make_shared<Pending>(Pending{Pending::Kind::Replace, std::move(scene), fadeSeconds}));
+    pending_.push_back(
+        std::make_shared<Pending>(Pending{Pending::Kind::Replace, std::move(scene), fadeSeconds}));
 }
 
 void Director::pushScene(ScenePtr scene) {
@@ -128,11 +132,17 @@ void Director::pushScene(ScenePtr scene) {
     pending_.push_back(std::make_shared<Pending>(Pending{Pending::Kind::Push, std::move(scene), 0.0f}));
 }
 
-void Director::popScene() { pending_.push_back(std::make_shared<Pending>(Pending{Pending::Kind::Pop, nullptr, 0.0f})); }
+void Director::popScene() {
+    pending_.push_back(std::make_shared<Pending>(Pending{Pending::Kind::Pop, nullptr, 0.0f}));
+}
 
-Scene* Director::getRunningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+Scene* Director::getRunningScene() const {
+    return stack_.empty() ? nullptr : stack_.back().get();
+}
 
-bool Director::isInTransition() const { return transition_ != nullptr; }
+bool Director::isInTransition() const {
+    return transition_ != nullptr;
+}
 
 void Director::applyPendingChanges() {
     if (pending_.empty()) return;
@@ -228,7 +238,8 @@ void Director::drawFrame(Renderer& renderer) {
         const double dark = p < 0.5 ? p * 2.0 : (1.0 - p) * 2.0;
         if (shown) shown->visit(renderer, identity);
         const auto alpha = static_cast<uint8_t>(std::clamp(dark, 0.0, 1.0) * 255.0 + 0.5);
-        renderer.fillRect(Rect(0, 0, visibleSize_.width, visibleSize_.height), identity, Color4B{0, 0, 0, alpha});
+        renderer.fillRect(Rect(0, 0, visibleSize_.width, visibleSize_.height), identity,
+                          Color4B{0, 0, 0, alpha});
         return;
     }
     if (Scene* s = getRunningScene()) s->visit(renderer, identity);
@@ -236,7 +247,9 @@ void Director::drawFrame(Renderer& renderer) {
 
 // --- Input ----------------------------------------------------------------------------
 
-bool Director::acceptsInput() const { return !stack_.empty() && !transition_; }
+bool Director::acceptsInput() const {
+    return !stack_.empty() && !transition_;
+}
 
 struct Director::ListenerEntry {
     std::shared_ptr<Node> node;
@@ -247,7 +260,8 @@ struct Director::ListenerEntry {
 
 // Entries in draw order; dispatch walks them backwards, so what is drawn on
 // top hears first, and a node's listeners in the order they were added.
-void Director::collectListeners(const std::shared_ptr<Node>& node, std::vector<ListenerEntry>& out, bool keys) {
+void Director::collectListeners(const std::shared_ptr<Node>& node, std::vector<ListenerEntry>& out,
+                                bool keys) {
     node->sortChildrenIfNeeded();
     const auto& children = node->children_;
     size_t i = 0;
@@ -278,8 +292,10 @@ void Director::dispatchTouches(TouchPhase phase, const std::vector<Touch>& touch
         if (phase == TouchPhase::Began || it == activeTouches_.end()) {
             t.startLocation = in.location;
             t.previousLocation = in.location;
-            if (it != activeTouches_.end()) *it = t;
-            else activeTouches_.push_back(t);
+            if (it != activeTouches_.end())
+                *it = t;
+            else
+                activeTouches_.push_back(t);
         } else {
             t.startLocation = it->startLocation;
             t.previousLocation = it->location;
@@ -297,7 +313,8 @@ void Director::dispatchTouches(TouchPhase phase, const std::vector<Touch>& touch
     };
     if (!acceptsInput() || event.empty()) {
         if (phase == TouchPhase::Began)
-            for (const Touch& t : event) std::erase_if(claims_, [&](const TouchClaim& c) { return c.touchId == t.id; });
+            for (const Touch& t : event)
+                std::erase_if(claims_, [&](const TouchClaim& c) { return c.touchId == t.id; });
         forget();
         return;
     }
@@ -332,8 +349,10 @@ void Director::dispatchTouches(TouchPhase phase, const std::vector<Touch>& touch
                         if (fn) fn(t);
                     }
                 }
-                if (claimed && l.swallowTouches) remaining.erase(remaining.begin() + static_cast<long>(i));
-                else ++i;
+                if (claimed && l.swallowTouches)
+                    remaining.erase(remaining.begin() + static_cast<long>(i));
+                else
+                    ++i;
             }
         } else if (e.multi) {
             MultiTouchListener& l = *e.multi;

@@ -27,7 +27,7 @@ enum class FitPolicy {
 };
 
 class Director {
-public:
+  public:
     static constexpr float kFrameInterval = 1.0f / 60.0f;
 
     static Director& getInstance();
@@ -99,14 +99,15 @@ public:
     // startLocation and previousLocation from the touch's history.
     void dispatchKey(KeyCode key, bool pressed);
 
-private:
+  private:
     Director() = default;
     struct Pending;
     struct Transition;
     struct TouchClaim;
     struct ListenerEntry;
     static void collectBusyNodes(const std::shared_ptr<Node>& node, std::vector<std::shared_ptr<Node>>& out);
-    static void collectListeners(const std::shared_ptr<Node>& node, std::vector<ListenerEntry>& out, bool keys);
+    static void collectListeners(const std::shared_ptr<Node>& node, std::vector<ListenerEntry>& out,
+                                 bool keys);
     void applyPendingChanges();
     void updateVisibleSize();
     bool acceptsInput() const;

@@ -24,7 +24,7 @@ struct Touch {
 // claiming listener gets its moves and end. With swallowTouches, a claimed
 // touch is hidden from the listeners after this one.
 class TouchListener {
-public:
+  public:
     std::function<bool(const Touch&)> onTouchBegan;
     std::function<void(const Touch&)> onTouchMoved;
     std::function<void(const Touch&)> onTouchEnded;
@@ -35,7 +35,7 @@ public:
 
 // All touches of an event at once (touches not swallowed before it).
 class MultiTouchListener {
-public:
+  public:
     std::function<void(const std::vector<Touch>&)> onTouchesBegan;
     std::function<void(const std::vector<Touch>&)> onTouchesMoved;
     std::function<void(const std::vector<Touch>&)> onTouchesEnded;
@@ -46,7 +46,7 @@ public:
 enum class KeyCode { Unknown = 0, Back = 6, Menu = 15, Enter = 35, Space = 59 };
 
 class KeyListener {
-public:
+  public:
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
     bool enabled = true;

@@ -9,8 +9,9 @@
 
 namespace engine {
 
-std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                            Size dimensions, TextHAlign hAlign, TextVAlign vAlign) {
+std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile,
+                                            float fontSize, Size dimensions, TextHAlign hAlign,
+                                            TextVAlign vAlign) {
     auto l = std::make_shared<Label>();
     l->text_ = text;
     l->style_.fontFile = fontFile;
@@ -22,7 +23,9 @@ std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::
     return l;
 }
 
-Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 void Label::setString(const std::string& text) {
     if (text == text_) return;
@@ -76,18 +79,22 @@ void Label::relayout() {
     if (!text_.empty() && !resolved_.fontFile.empty())
         natural = Director::getInstance().getBackend().measureText(text_, resolved_);
     const Size dims = style_.dimensions;
-    setContentSize({dims.width > 0 ? dims.width : natural.width, dims.height > 0 ? dims.height : natural.height});
+    setContentSize(
+        {dims.width > 0 ? dims.width : natural.width, dims.height > 0 ? dims.height : natural.height});
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (text_.empty() || resolved_.fontFile.empty()) return;
     const Color3B tint = getColor();
     const Color3B base = style_.color;
-    resolved_.color = {static_cast<uint8_t>(base.r * tint.r / 255), static_cast<uint8_t>(base.g * tint.g / 255),
+    resolved_.color = {static_cast<uint8_t>(base.r * tint.r / 255),
+                       static_cast<uint8_t>(base.g * tint.g / 255),
                        static_cast<uint8_t>(base.b * tint.b / 255)};
     renderer.drawText(text_, resolved_, getContentSize(), toWorld, getOpacity());
 }
 
-std::string Label::describe() const { return Node::describe() + " text=\"" + text_ + "\""; }
+std::string Label::describe() const {
+    return Node::describe() + " text=\"" + text_ + "\"";
+}
 
 }  // namespace engine

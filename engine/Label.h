@@ -14,7 +14,7 @@
 namespace engine {
 
 class Label : public Node {
-public:
+  public:
     static std::shared_ptr<Label> createWithTTF(const std::string& text, const std::string& fontFile,
                                                 float fontSize, Size dimensions = Size(),
                                                 TextHAlign hAlign = TextHAlign::Left,
@@ -36,11 +36,11 @@ public:
     std::string describe() const override;
     const char* typeName() const override { return "Label"; }
 
-private:
+  private:
     void relayout();
     std::string text_;
-    TextStyle style_;     // as asked for: the plain font file name
-    TextStyle resolved_;  // what the backend measures and draws: the font's full path
+    TextStyle style_;       // as asked for: the plain font file name
+    TextStyle resolved_;    // what the backend measures and draws: the font's full path
     std::string fontName_;  // the plain name fontPath_ was looked up for
     std::string fontPath_;
 };

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-std::shared_ptr<Layer> Layer::create() { return std::make_shared<Layer>(); }
+std::shared_ptr<Layer> Layer::create() {
+    return std::make_shared<Layer>();
+}
 
-Layer::Layer() { setContentSize(Director::getInstance().getVisibleSize()); }
+Layer::Layer() {
+    setContentSize(Director::getInstance().getVisibleSize());
+}
 
 std::shared_ptr<ColorLayer> ColorLayer::create(Color4B color, float width, float height) {
     auto l = std::make_shared<ColorLayer>();

@@ -9,14 +9,14 @@
 namespace engine {
 
 class Layer : public Node {
-public:
+  public:
     static std::shared_ptr<Layer> create();
     Layer();
     const char* typeName() const override { return "Layer"; }
 };
 
 class ColorLayer : public Layer {
-public:
+  public:
     // Fills (0,0)-(width,height); width/height 0 means the visible size.
     static std::shared_ptr<ColorLayer> create(Color4B color, float width = 0, float height = 0);
     void setFillColor(Color4B c) { fill_ = c; }
@@ -24,7 +24,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
     const char* typeName() const override { return "ColorLayer"; }
 
-private:
+  private:
     Color4B fill_;
 };
 

@@ -7,8 +7,8 @@
 
 #include "engine/Action.h"
 #include "engine/EngineInternal.h"
-#include "engine/NodeImpl.h"
 #include "engine/Input.h"
+#include "engine/NodeImpl.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 
@@ -20,20 +20,28 @@ uint64_t g_stepSerial = 0;
 int g_stepDepth = 0;
 }  // namespace
 
-uint64_t currentStepSerial() { return g_stepSerial; }
-bool insideDirectorStep() { return g_stepDepth > 0; }
+uint64_t currentStepSerial() {
+    return g_stepSerial;
+}
+bool insideDirectorStep() {
+    return g_stepDepth > 0;
+}
 void beginDirectorStep() {
     ++g_stepSerial;
     ++g_stepDepth;
 }
-void endDirectorStep() { --g_stepDepth; }
+void endDirectorStep() {
+    --g_stepDepth;
+}
 }  // namespace detail
 
 namespace {
 uint64_t g_arrivalCounter = 0;
 
 // The serial a new action or timer is stamped with.
-uint64_t stampNow() { return detail::currentStepSerial(); }
+uint64_t stampNow() {
+    return detail::currentStepSerial();
+}
 
 // The newest stamp that the current stepping may advance. Outside a director
 // step (a test stepping a node by hand) everything advances.
@@ -42,7 +50,9 @@ uint64_t advanceLimit() {
 }
 }  // namespace
 
-std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
+std::shared_ptr<Node> Node::create() {
+    return std::make_shared<Node>();
+}
 
 Node::Node() = default;
 
@@ -196,11 +206,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return getWorldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return getNodeToWorldTransform().apply(local);
+}
 
 Rect Node::getBoundingBox() const {
     const AffineTransform t = getNodeToParentTransform();
@@ -266,8 +282,8 @@ void Node::stopAllActions() {
 
 size_t Node::getNumberOfRunningActions() const {
     if (!impl_) return 0;
-    return static_cast<size_t>(
-        std::count_if(impl_->actions.begin(), impl_->actions.end(), [](const ActionEntry& e) { return !e.dead; }));
+    return static_cast<size_t>(std::count_if(impl_->actions.begin(), impl_->actions.end(),
+                                             [](const ActionEntry& e) { return !e.dead; }));
 }
 
 // --- Scheduler ----------------------------------------------------------------
@@ -414,9 +430,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
 
 std::string Node::describe() const {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%s tag=%d z=%d pos=(%g,%g) size=(%g,%g) anchor=(%g,%g) scale=(%g,%g) rot=%g op=%d%s",
-                  typeName(), tag_, zOrder_, position_.x, position_.y, contentSize_.width, contentSize_.height,
-                  anchor_.x, anchor_.y, scaleX_, scaleY_, rotation_, opacity_, visible_ ? "" : " hidden");
+    std::snprintf(buf, sizeof buf,
+                  "%s tag=%d z=%d pos=(%g,%g) size=(%g,%g) anchor=(%g,%g) scale=(%g,%g) rot=%g op=%d%s",
+                  typeName(), tag_, zOrder_, position_.x, position_.y, contentSize_.width,
+                  contentSize_.height, anchor_.x, anchor_.y, scaleX_, scaleY_, rotation_, opacity_,
+                  visible_ ? "" : " hidden");
     std::string s = buf;
     if (!name_.empty()) s += " name=" + name_;
     return s;

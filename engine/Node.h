@@ -32,7 +32,7 @@ using ActionPtr = std::shared_ptr<Action>;
 inline constexpr int kNoTag = -1;
 
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     static std::shared_ptr<Node> create();
     Node();
     virtual ~Node();
@@ -58,7 +58,9 @@ public:
     void removeFromParent();
     Node* getChildByTag(int tag) const;  // first child with the tag, or nullptr
     template <class T>
-    T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+    T* getChildByTag(int tag) const {
+        return dynamic_cast<T*>(getChildByTag(tag));
+    }
     // Children sorted by draw order (z order, then insertion).
     const std::vector<std::shared_ptr<Node>>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
@@ -69,7 +71,10 @@ public:
     bool isRunning() const { return running_; }
 
     // --- Transform and drawing attributes ----------------------------------
-    void setPosition(Vec2 p) { position_ = p; transformDirty_ = true; }
+    void setPosition(Vec2 p) {
+        position_ = p;
+        transformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
@@ -78,19 +83,32 @@ public:
     float getPositionY() const { return position_.y; }
     // (0,0) bottom left .. (1,1) top right of the content; default (0.5, 0.5)
     // for sprites and labels, (0, 0) for plain nodes, layers and scenes.
-    void setAnchorPoint(Vec2 a) { anchor_ = a; transformDirty_ = true; }
+    void setAnchorPoint(Vec2 a) {
+        anchor_ = a;
+        transformDirty_ = true;
+    }
     Vec2 getAnchorPoint() const { return anchor_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; transformDirty_ = true; }
+    virtual void setContentSize(Size s) {
+        contentSize_ = s;
+        transformDirty_ = true;
+    }
     Size getContentSize() const { return contentSize_; }
     void setScale(float s) { setScale(s, s); }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; transformDirty_ = true; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        transformDirty_ = true;
+    }
     void setScaleX(float s) { setScale(s, scaleY_); }
     void setScaleY(float s) { setScale(scaleX_, s); }
     float getScale() const { return scaleX_; }  // the x scale; use the pair when they differ
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     // Degrees, clockwise on screen.
-    void setRotation(float degrees) { rotation_ = degrees; transformDirty_ = true; }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        transformDirty_ = true;
+    }
     float getRotation() const { return rotation_; }
     // 0..255; applies to this node only, children keep their own opacity.
     void setOpacity(uint8_t o) { opacity_ = o; }
@@ -172,7 +190,7 @@ public:
     // Advances this node's schedules and actions by dt. Called by the director.
     void stepSchedulesAndActions(float dt);
 
-private:
+  private:
     friend class Director;
     struct Timer;
     struct Impl;

@@ -27,9 +27,13 @@ std::shared_ptr<ProgressBar> ProgressBar::create(const std::string& fileName) {
     return bar;
 }
 
-ProgressBar::ProgressBar() { setAnchorPoint({0.5f, 0.5f}); }
+ProgressBar::ProgressBar() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-void ProgressBar::setPercentage(float p) { percentage_ = std::clamp(p, 0.0f, 100.0f); }
+void ProgressBar::setPercentage(float p) {
+    percentage_ = std::clamp(p, 0.0f, 100.0f);
+}
 
 Rect ProgressBar::visibleRect() const {
     // The shown part grows from the midpoint along the axes the change rate

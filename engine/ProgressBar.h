@@ -10,7 +10,7 @@
 namespace engine {
 
 class ProgressBar : public Node {
-public:
+  public:
     static std::shared_ptr<ProgressBar> create(const std::string& fileName);
     ProgressBar();
 
@@ -28,7 +28,7 @@ public:
     std::string describe() const override;
     const char* typeName() const override { return "ProgressBar"; }
 
-private:
+  private:
     std::string fileName_;
     std::string path_;
     float percentage_ = 0.0f;

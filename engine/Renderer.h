@@ -13,7 +13,7 @@
 namespace engine {
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // The part `source` (in picture pixels, origin bottom left) of the picture at
     // `path`, drawn over the rectangle `dest` of the node's space.
@@ -30,8 +30,9 @@ public:
 
 // Draws nothing (headless runs without a screenshot request).
 class NullRenderer : public Renderer {
-public:
-    void drawImage(const std::string&, Rect, Rect, const AffineTransform&, uint8_t, Color3B, bool, bool) override {}
+  public:
+    void drawImage(const std::string&, Rect, Rect, const AffineTransform&, uint8_t, Color3B, bool,
+                   bool) override {}
     void drawText(const std::string&, const TextStyle&, Size, const AffineTransform&, uint8_t) override {}
     void fillRect(Rect, const AffineTransform&, Color4B) override {}
     void pushClip(Rect) override {}

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-std::shared_ptr<Scene> Scene::create() { return std::make_shared<Scene>(); }
+std::shared_ptr<Scene> Scene::create() {
+    return std::make_shared<Scene>();
+}
 
-Scene::Scene() { setContentSize(Director::getInstance().getVisibleSize()); }
+Scene::Scene() {
+    setContentSize(Director::getInstance().getVisibleSize());
+}
 
 bool Scene::isActive() const {
     const Director& d = Director::getInstance();

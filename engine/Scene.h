@@ -9,7 +9,7 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     static std::shared_ptr<Scene> create();
     Scene();
     // True while the scene is the top of the director's stack and no transition runs.

@@ -34,21 +34,30 @@ void ScrollView::setContentSize(Size s) {
     container_->setPosition(clampOffset(container_->getPosition()));
 }
 
-Size ScrollView::getScrollContentSize() const { return container_->getContentSize(); }
+Size ScrollView::getScrollContentSize() const {
+    return container_->getContentSize();
+}
 
-Vec2 ScrollView::getContentOffset() const { return container_->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+    return container_->getPosition();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
     const Size c = container_->getContentSize();
-    return {viewSize_.width - c.width * container_->getScaleX(), viewSize_.height - c.height * container_->getScaleY()};
+    return {viewSize_.width - c.width * container_->getScaleX(),
+            viewSize_.height - c.height * container_->getScaleY()};
 }
 
-Vec2 ScrollView::maxContainerOffset() const { return {0.0f, 0.0f}; }
+Vec2 ScrollView::maxContainerOffset() const {
+    return {0.0f, 0.0f};
+}
 
 Vec2 ScrollView::clampOffset(Vec2 offset) const {
     const Vec2 lo = minContainerOffset();
-    if (direction_ == Direction::Horizontal) offset.x = std::clamp(offset.x, std::min(lo.x, 0.0f), 0.0f);
-    else offset.y = std::clamp(offset.y, std::min(lo.y, 0.0f), 0.0f);
+    if (direction_ == Direction::Horizontal)
+        offset.x = std::clamp(offset.x, std::min(lo.x, 0.0f), 0.0f);
+    else
+        offset.y = std::clamp(offset.y, std::min(lo.y, 0.0f), 0.0f);
     return offset;
 }
 
@@ -83,8 +92,10 @@ void ScrollView::onEnter() {
         const Vec2 p = convertToNodeSpace(t.location);
         Vec2 delta = p - lastTouch_;
         lastTouch_ = p;
-        if (direction_ == Direction::Horizontal) delta.y = 0;
-        else delta.x = 0;
+        if (direction_ == Direction::Horizontal)
+            delta.y = 0;
+        else
+            delta.x = 0;
         container_->setPosition(clampOffset(container_->getPosition() + delta));
     };
     l->onTouchEnded = [this](const Touch&) { dragging_ = false; };
@@ -96,7 +107,8 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     if (!isVisible()) return;
     const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
     const Vec2 p[4] = {toWorld.apply({0, 0}), toWorld.apply({viewSize_.width, 0}),
-                       toWorld.apply({0, viewSize_.height}), toWorld.apply({viewSize_.width, viewSize_.height})};
+                       toWorld.apply({0, viewSize_.height}),
+                       toWorld.apply({viewSize_.width, viewSize_.height})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const Vec2& q : p) {
         minX = std::min(minX, q.x);

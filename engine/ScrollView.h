@@ -13,7 +13,7 @@
 namespace engine {
 
 class ScrollView : public Node {
-public:
+  public:
     enum class Direction { Vertical, Horizontal };
     static std::shared_ptr<ScrollView> create(Size viewSize, Direction direction);
     ScrollView();
@@ -42,7 +42,7 @@ public:
     void onEnter() override;
     const char* typeName() const override { return "ScrollView"; }
 
-private:
+  private:
     Vec2 clampOffset(Vec2 offset) const;
     Size viewSize_;
     Direction direction_ = Direction::Vertical;

@@ -18,9 +18,12 @@ namespace {
 
 std::string defaultWritablePath() {
     std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".local/share";
-    else base = std::filesystem::temp_directory_path();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local/share";
+    else
+        base = std::filesystem::temp_directory_path();
     return (base / "quillimar").string() + "/";
 }
 
@@ -64,7 +67,8 @@ bool isRegularFile(const std::filesystem::path& p) {
 
 void addResourceSearchPath(const std::string& dir) {
     ServiceState& s = state();
-    if (std::find(s.searchPaths.begin(), s.searchPaths.end(), dir) == s.searchPaths.end()) s.searchPaths.push_back(dir);
+    if (std::find(s.searchPaths.begin(), s.searchPaths.end(), dir) == s.searchPaths.end())
+        s.searchPaths.push_back(dir);
     s.resolved.clear();
 }
 
@@ -103,7 +107,9 @@ std::string fullPathForFilename(const std::string& name) {
     return found;
 }
 
-const std::vector<std::string>& requestedResourceNames() { return state().requested; }
+const std::vector<std::string>& requestedResourceNames() {
+    return state().requested;
+}
 
 // --- Audio -----------------------------------------------------------------------
 
@@ -120,14 +126,18 @@ void playBackgroundMusic(const std::string& name, bool loop) {
     if (!path.empty()) Director::getInstance().getBackend().playMusic(path, loop);
 }
 
-void stopBackgroundMusic() { Director::getInstance().getBackend().stopMusic(); }
+void stopBackgroundMusic() {
+    Director::getInstance().getBackend().stopMusic();
+}
 
 void setBackgroundMusicVolume(float volume) {
     state().musicVolume = std::clamp(volume, 0.0f, 1.0f);
     Director::getInstance().getBackend().setMusicVolume(state().musicVolume);
 }
 
-float getBackgroundMusicVolume() { return state().musicVolume; }
+float getBackgroundMusicVolume() {
+    return state().musicVolume;
+}
 
 void playEffect(const std::string& name) {
     const std::string path = soundPath(name);
@@ -139,7 +149,9 @@ void setEffectsVolume(float volume) {
     Director::getInstance().getBackend().setEffectsVolume(state().effectsVolume);
 }
 
-float getEffectsVolume() { return state().effectsVolume; }
+float getEffectsVolume() {
+    return state().effectsVolume;
+}
 
 // --- Capture, dialogs, links ------------------------------------------------------------
 
@@ -153,7 +165,9 @@ void messageBox(const std::string& title, const std::string& message) {
     Director::getInstance().getBackend().messageBox(title, message);
 }
 
-bool openURL(const std::string& url) { return Director::getInstance().getBackend().openURL(url); }
+bool openURL(const std::string& url) {
+    return Director::getInstance().getBackend().openURL(url);
+}
 
 // --- Writable folder -------------------------------------------------------------------
 
@@ -182,7 +196,8 @@ const std::string& getWritablePath() {
 int64_t wallClockNow() {
     const ServiceState& s = state();
     if (!s.clockFixed) {
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
             .count();
     }
     if (s.clockSimulated) return s.clockStart + static_cast<int64_t>(s.clockAdvanced + 1e-6);
@@ -213,9 +228,13 @@ std::tm localTimeOf(int64_t epochSeconds) {
 
 // --- Random --------------------------------------------------------------------------
 
-std::mt19937& randomEngine() { return state().random; }
+std::mt19937& randomEngine() {
+    return state().random;
+}
 
-void seedRandom(uint32_t seed) { state().random.seed(seed); }
+void seedRandom(uint32_t seed) {
+    state().random.seed(seed);
+}
 
 int randomInt(int lo, int hi) {
     if (hi < lo) std::swap(lo, hi);
@@ -233,7 +252,9 @@ int crand() {
     return static_cast<int>(state().random() >> 1);
 }
 
-void csrand(unsigned seed) { seedRandom(seed); }
+void csrand(unsigned seed) {
+    seedRandom(seed);
+}
 
 // --- Log ---------------------------------------------------------------------------
 
@@ -258,8 +279,12 @@ void log(const char* format, ...) {
     if (state().logSink) state().logSink(line);
 }
 
-void setLogSink(std::function<void(const std::string&)> sink) { state().logSink = std::move(sink); }
+void setLogSink(std::function<void(const std::string&)> sink) {
+    state().logSink = std::move(sink);
+}
 
-void resetServices() { state() = ServiceState{}; }
+void resetServices() {
+    state() = ServiceState{};
+}
 
 }  // namespace engine

@@ -15,9 +15,13 @@ std::shared_ptr<Sprite> Sprite::create(const std::string& fileName) {
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
+std::shared_ptr<Sprite> Sprite::create() {
+    return std::make_shared<Sprite>();
+}
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 void Sprite::setTexture(const std::string& fileName) {
     fileName_ = fileName;

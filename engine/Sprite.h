@@ -12,7 +12,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     static std::shared_ptr<Sprite> create(const std::string& fileName);
     static std::shared_ptr<Sprite> create();  // no picture yet
     Sprite();
@@ -31,7 +31,7 @@ public:
     std::string describe() const override;
     const char* typeName() const override { return "Sprite"; }
 
-private:
+  private:
     std::string fileName_;
     std::string path_;
     bool flipX_ = false;

@@ -79,12 +79,14 @@ std::vector<std::string> wrapTextLines(TTF_Font* font, const std::string& text, 
 
 engine::Size measureTextLines(TTF_Font* font, const std::string& text, const engine::TextStyle& style) {
     if (!font || text.empty()) return {};
-    const int maxWidth = style.dimensions.width > 0 ? static_cast<int>(std::lround(style.dimensions.width)) : 0;
+    const int maxWidth =
+        style.dimensions.width > 0 ? static_cast<int>(std::lround(style.dimensions.width)) : 0;
     const std::vector<std::string> lines = wrapTextLines(font, text, maxWidth);
     int width = 0;
     for (const std::string& l : lines) width = std::max(width, widthOf(font, l));
-    const int height = lines.empty() ? 0
-                                     : static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+    const int height =
+        lines.empty() ? 0
+                      : static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 

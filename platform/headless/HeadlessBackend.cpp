@@ -80,15 +80,24 @@ void HeadlessBackend::playMusic(const std::string& path, bool loop) {
     audio_.musicPlaying = true;
 }
 
-void HeadlessBackend::stopMusic() { audio_.musicPlaying = false; }
+void HeadlessBackend::stopMusic() {
+    audio_.musicPlaying = false;
+}
 
-void HeadlessBackend::setMusicVolume(float volume) { audio_.musicVolume = volume; }
+void HeadlessBackend::setMusicVolume(float volume) {
+    audio_.musicVolume = volume;
+}
 
-void HeadlessBackend::playEffect(const std::string& path) { audio_.effects.push_back(path); }
+void HeadlessBackend::playEffect(const std::string& path) {
+    audio_.effects.push_back(path);
+}
 
-void HeadlessBackend::setEffectsVolume(float volume) { audio_.effectsVolume = volume; }
+void HeadlessBackend::setEffectsVolume(float volume) {
+    audio_.effectsVolume = volume;
+}
 
-void HeadlessBackend::captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) {
+void HeadlessBackend::captureNextFrame(const std::string& path,
+                                       std::function<void(bool, const std::string&)> done) {
     captures_.push_back({path, std::move(done)});
 }
 
@@ -120,8 +129,10 @@ void HeadlessBackend::drawFrame() {
     for (Capture& c : captures) {
         std::string error = "cannot draw offscreen";
         const bool ok = offscreen_->ok() && offscreen_->savePng(c.path, &error);
-        if (ok) capturedFiles_.push_back(c.path);
-        else engine::log("headless: capture to \"%s\" failed: %s", c.path.c_str(), error.c_str());
+        if (ok)
+            capturedFiles_.push_back(c.path);
+        else
+            engine::log("headless: capture to \"%s\" failed: %s", c.path.c_str(), error.c_str());
         if (c.done) c.done(ok, c.path);
     }
 }

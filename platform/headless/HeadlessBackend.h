@@ -21,7 +21,7 @@ namespace platform {
 class OffscreenRenderer;
 
 class HeadlessBackend : public engine::Backend {
-public:
+  public:
     HeadlessBackend();
     ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
@@ -35,7 +35,8 @@ public:
     void setMusicVolume(float volume) override;
     void playEffect(const std::string& path) override;
     void setEffectsVolume(float volume) override;
-    void captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) override;
+    void captureNextFrame(const std::string& path,
+                          std::function<void(bool, const std::string&)> done) override;
     void messageBox(const std::string& title, const std::string& message) override;
     bool openURL(const std::string& url) override;
 
@@ -64,7 +65,7 @@ public:
     // Files written by captures, in order.
     const std::vector<std::string>& capturedFiles() const { return capturedFiles_; }
 
-private:
+  private:
     struct Capture {
         std::string path;
         std::function<void(bool, const std::string&)> done;

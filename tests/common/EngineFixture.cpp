@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/Assets.h"
+#include "engine/KeyValueStore.h"
 
 namespace testsupport {
 
@@ -25,6 +26,7 @@ std::string makeTempDir() {
 EngineEnvironment::EngineEnvironment() : logLines_(std::make_shared<std::vector<std::string>>()) {
     engine::Director::reset();
     engine::resetServices();
+    engine::KeyValueStore::getInstance().close();  // an empty in-memory store
     backend_ = std::make_unique<platform::HeadlessBackend>();
     engine::Director& d = engine::Director::getInstance();
     d.setBackend(backend_.get());
@@ -41,6 +43,7 @@ EngineEnvironment::EngineEnvironment() : logLines_(std::make_shared<std::vector<
 
 EngineEnvironment::~EngineEnvironment() {
     engine::Director::reset();
+    engine::KeyValueStore::getInstance().close();
     engine::resetServices();
     backend_.reset();
     std::error_code ec;
@@ -53,9 +56,13 @@ bool EngineEnvironment::logged(const std::string& part) const {
     return false;
 }
 
-void EngineFixture::SetUp() { env_ = std::make_unique<EngineEnvironment>(); }
+void EngineFixture::SetUp() {
+    env_ = std::make_unique<EngineEnvironment>();
+}
 
-void EngineFixture::TearDown() { env_.reset(); }
+void EngineFixture::TearDown() {
+    env_.reset();
+}
 
 void EngineFixture::step(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -70,15 +77,23 @@ void EngineFixture::advance(double seconds) {
 
 engine::Scene* EngineFixture::show(engine::ScenePtr scene) {
     engine::Scene* raw = scene.get();
-    if (director().getRunningScene()) director().replaceScene(std::move(scene));
-    else director().runWithScene(std::move(scene));
+    if (director().getRunningScene())
+        director().replaceScene(std::move(scene));
+    else
+        director().runWithScene(std::move(scene));
     step();
     return raw;
 }
 
-void EngineFixture::touchDown(engine::Vec2 p) { director().dispatchTouch(engine::TouchPhase::Began, p); }
-void EngineFixture::touchMove(engine::Vec2 p) { director().dispatchTouch(engine::TouchPhase::Moved, p); }
-void EngineFixture::touchUp(engine::Vec2 p) { director().dispatchTouch(engine::TouchPhase::Ended, p); }
+void EngineFixture::touchDown(engine::Vec2 p) {
+    director().dispatchTouch(engine::TouchPhase::Began, p);
+}
+void EngineFixture::touchMove(engine::Vec2 p) {
+    director().dispatchTouch(engine::TouchPhase::Moved, p);
+}
+void EngineFixture::touchUp(engine::Vec2 p) {
+    director().dispatchTouch(engine::TouchPhase::Ended, p);
+}
 void EngineFixture::tap(engine::Vec2 p) {
     touchDown(p);
     touchUp(p);

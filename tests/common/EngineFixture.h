@@ -1,8 +1,10 @@
 #pragma once
-// The common start of a test: a fresh director and services, a headless
-// backend, the bundled assets on the search path, a temporary writable
-// folder, a fixed simulated wall clock and a seeded random generator. Time
-// moves only when the test steps it.
+// The common start of a test: a fresh director and services, an empty
+// in-memory key-value store, a headless backend with a 640 x 1136 frame and
+// design resolution (fixed width), the bundled assets on the search path, a
+// temporary writable folder, a fixed simulated wall clock and a seeded random
+// generator. Time moves only when the test steps it. Game globals are not
+// touched: reset them with their subsystem's reset function.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@ inline constexpr int64_t kTestEpoch = 1767225600;
 // Everything the fixture does, for tests that need their own fixture class.
 // install() resets the engine and installs `backend`; uninstall() resets again.
 class EngineEnvironment {
-public:
+  public:
     EngineEnvironment();
     ~EngineEnvironment();
     EngineEnvironment(const EngineEnvironment&) = delete;
@@ -36,14 +38,14 @@ public:
     const std::vector<std::string>& logLines() const { return *logLines_; }
     bool logged(const std::string& part) const;
 
-private:
+  private:
     std::unique_ptr<platform::HeadlessBackend> backend_;
     std::string writableDir_;
     std::shared_ptr<std::vector<std::string>> logLines_;
 };
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -67,7 +69,7 @@ protected:
     void touchUp(engine::Vec2 p);
     void tap(engine::Vec2 p);  // down and up at p, without stepping between
 
-private:
+  private:
     std::unique_ptr<EngineEnvironment> env_;
 };
 

@@ -18,18 +18,23 @@ engine::Rect transformRect(const engine::AffineTransform& t, engine::Rect r) {
 }
 
 void RecordingRenderer::drawImage(const std::string& path, engine::Rect, engine::Rect dest,
-                                  const engine::AffineTransform& toWorld, uint8_t opacity, engine::Color3B tint,
-                                  bool, bool) {
-    calls.push_back({DrawCall::Kind::Image, path, transformRect(toWorld, dest), opacity, {tint.r, tint.g, tint.b, 255}});
+                                  const engine::AffineTransform& toWorld, uint8_t opacity,
+                                  engine::Color3B tint, bool, bool) {
+    calls.push_back(
+        {DrawCall::Kind::Image, path, transformRect(toWorld, dest), opacity, {tint.r, tint.g, tint.b, 255}});
 }
 
 void RecordingRenderer::drawText(const std::string& text, const engine::TextStyle& style, engine::Size size,
                                  const engine::AffineTransform& toWorld, uint8_t opacity) {
-    calls.push_back({DrawCall::Kind::Text, text, transformRect(toWorld, {0, 0, size.width, size.height}), opacity,
+    calls.push_back({DrawCall::Kind::Text,
+                     text,
+                     transformRect(toWorld, {0, 0, size.width, size.height}),
+                     opacity,
                      {style.color.r, style.color.g, style.color.b, 255}});
 }
 
-void RecordingRenderer::fillRect(engine::Rect rect, const engine::AffineTransform& toWorld, engine::Color4B color) {
+void RecordingRenderer::fillRect(engine::Rect rect, const engine::AffineTransform& toWorld,
+                                 engine::Color4B color) {
     calls.push_back({DrawCall::Kind::Fill, "", transformRect(toWorld, rect), color.a, color});
 }
 
@@ -37,7 +42,9 @@ void RecordingRenderer::pushClip(engine::Rect worldRect) {
     calls.push_back({DrawCall::Kind::PushClip, "", worldRect, 255, {}});
 }
 
-void RecordingRenderer::popClip() { calls.push_back({DrawCall::Kind::PopClip, "", {}, 255, {}}); }
+void RecordingRenderer::popClip() {
+    calls.push_back({DrawCall::Kind::PopClip, "", {}, 255, {}});
+}
 
 std::vector<std::string> RecordingRenderer::drawnNames() const {
     std::vector<std::string> out;

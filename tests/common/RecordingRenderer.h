@@ -11,14 +11,14 @@ namespace testsupport {
 
 struct DrawCall {
     enum class Kind { Image, Text, Fill, PushClip, PopClip } kind;
-    std::string what;  // picture path, or the text
+    std::string what;        // picture path, or the text
     engine::Rect worldRect;  // bounding box of the drawn rectangle in world space
     uint8_t opacity = 255;
     engine::Color4B color;  // fill colour; tint (a = 255) for pictures; text colour for texts
 };
 
 class RecordingRenderer : public engine::Renderer {
-public:
+  public:
     void drawImage(const std::string& path, engine::Rect source, engine::Rect dest,
                    const engine::AffineTransform& toWorld, uint8_t opacity, engine::Color3B tint, bool flipX,
                    bool flipY) override;

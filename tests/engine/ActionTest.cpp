@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 class ActionTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         addResourceSearchPath(QUILLIMAR_TEST_DATA_DIR);
@@ -37,7 +37,9 @@ struct EndCase {
     int lastFrame;  // the step on which the action is done (1 = the first step after runAction)
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ActionEnds : public ActionTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -55,21 +57,53 @@ INSTANTIATE_TEST_SUITE_P(
     Timing, ActionEnds,
     ::testing::Values(
         EndCase{"delay", [] { return delayTime(0.5f); }, 30},
-        EndCase{"moveTo", [] { return moveTo(0.25f, {10, 0}); }, 15},
-        EndCase{"sequenceOfTwoHalves", [] { return sequence({delayTime(0.25f), delayTime(0.25f)}); }, 30},
+        EndCase{"moveTo",
+                [] {
+                    return moveTo(0.25f, {10, 0});
+                },
+                15},
+        EndCase{"sequenceOfTwoHalves",
+                [] {
+                    return sequence({delayTime(0.25f), delayTime(0.25f)});
+                },
+                30},
         EndCase{"sequenceOfThirds",
-                [] { return sequence({moveBy(0.1f, {1, 0}), delayTime(0.2f), fadeOut(0.2f)}); }, 30},
+                [] {
+                    return sequence({moveBy(0.1f, {1, 0}), delayTime(0.2f), fadeOut(0.2f)});
+                },
+                30},
         EndCase{"sequenceWithInstants",
-                [] { return sequence({callFunc([] {}), delayTime(0.3f), hide(), delayTime(0.2f), show()}); }, 30},
+                [] {
+                    return sequence({callFunc([] {}), delayTime(0.3f), hide(), delayTime(0.2f), show()});
+                },
+                30},
         EndCase{"nestedSequence",
-                [] { return sequence({sequence({delayTime(0.1f), delayTime(0.15f)}), delayTime(0.25f)}); }, 30},
+                [] {
+                    return sequence({sequence({delayTime(0.1f), delayTime(0.15f)}), delayTime(0.25f)});
+                },
+                30},
         EndCase{"spawnLastsAsLongAsItsLongest",
-                [] { return spawn({moveBy(0.2f, {5, 5}), fadeTo(0.5f, 10), scaleTo(0.1f, 2)}); }, 30},
+                [] {
+                    return spawn({moveBy(0.2f, {5, 5}), fadeTo(0.5f, 10), scaleTo(0.1f, 2)});
+                },
+                30},
         EndCase{"repeatFiveTimes", [] { return repeat(delayTime(0.1f), 5); }, 30},
-        EndCase{"repeatOfSequence", [] { return repeat(sequence({delayTime(0.1f), delayTime(0.15f)}), 2); }, 30},
-        EndCase{"easedMove", [] { return easeElasticOut(moveTo(0.5f, {3, 3})); }, 30},
+        EndCase{"repeatOfSequence",
+                [] {
+                    return repeat(sequence({delayTime(0.1f), delayTime(0.15f)}), 2);
+                },
+                30},
+        EndCase{"easedMove",
+                [] {
+                    return easeElasticOut(moveTo(0.5f, {3, 3}));
+                },
+                30},
         EndCase{"instantAlone", [] { return callFunc([] {}); }, 1},
-        EndCase{"zeroLengthMove", [] { return moveTo(0.0f, {1, 1}); }, 1}),
+        EndCase{"zeroLengthMove",
+                [] {
+                    return moveTo(0.0f, {1, 1});
+                },
+                1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The state an action leaves ---------------------------------------------------
@@ -81,7 +115,9 @@ struct StateCase {
     std::function<void(const Node&)> check;
 };
 
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ActionState : public ActionTest, public ::testing::WithParamInterface<StateCase> {};
 
@@ -97,63 +133,120 @@ TEST_P(ActionState, AfterFrames) {
 INSTANTIATE_TEST_SUITE_P(
     States, ActionState,
     ::testing::Values(
-        StateCase{"moveToEndsExactly", [] { return moveTo(0.5f, {110.3f, -7.7f}); }, 30,
-                  [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(110.3f, -7.7f)); }},
-        StateCase{"moveToHalfway", [] { return moveTo(1.0f, {110, 120}); }, 30,
+        StateCase{"moveToEndsExactly",
+                  [] {
+                      return moveTo(0.5f, {110.3f, -7.7f});
+                  },
+                  30, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(110.3f, -7.7f)); }},
+        StateCase{"moveToHalfway",
+                  [] {
+                      return moveTo(1.0f, {110, 120});
+                  },
+                  30,
                   [](const Node& n) {
                       EXPECT_NEAR(n.getPositionX(), 60, 1e-3);
                       EXPECT_NEAR(n.getPositionY(), 70, 1e-3);
                   }},
-        StateCase{"moveByIsRelative", [] { return moveBy(0.5f, {5, -5}); }, 40,
-                  [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(15, 15)); }},
+        StateCase{"moveByIsRelative",
+                  [] {
+                      return moveBy(0.5f, {5, -5});
+                  },
+                  40, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(15, 15)); }},
         StateCase{"sequenceOfMovesEndsAtTheLast",
-                  [] { return sequence({moveTo(0.2f, {0, 0}), moveBy(0.3f, {7, 8})}); }, 30,
-                  [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(7, 8)); }},
+                  [] {
+                      return sequence({moveTo(0.2f, {0, 0}), moveBy(0.3f, {7, 8})});
+                  },
+                  30, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(7, 8)); }},
         StateCase{"secondPartStartsFromWhereTheFirstEnded",
-                  [] { return sequence({moveTo(0.25f, {100, 20}), moveTo(0.25f, {100, 120})}); }, 15,
+                  [] {
+                      return sequence({moveTo(0.25f, {100, 20}), moveTo(0.25f, {100, 120})});
+                  },
+                  15,
                   [](const Node& n) {
                       EXPECT_FLOAT_EQ(n.getPositionX(), 100);
                       EXPECT_NEAR(n.getPositionY(), 20, 1e-3);  // the second part has begun
                   }},
-        StateCase{"spawnRunsPartsTogether", [] { return spawn({moveBy(0.5f, {10, 0}), scaleTo(0.25f, 3)}); }, 15,
+        StateCase{"spawnRunsPartsTogether",
+                  [] {
+                      return spawn({moveBy(0.5f, {10, 0}), scaleTo(0.25f, 3)});
+                  },
+                  15,
                   [](const Node& n) {
                       EXPECT_NEAR(n.getPositionX(), 15, 1e-3);
                       EXPECT_FLOAT_EQ(n.getScale(), 3);
                   }},
-        StateCase{"repeatMoveByAddsUp", [] { return repeat(moveBy(0.1f, {1, 0}), 5); }, 30,
-                  [](const Node& n) { EXPECT_FLOAT_EQ(n.getPositionX(), 15); }},
+        StateCase{"repeatMoveByAddsUp",
+                  [] {
+                      return repeat(moveBy(0.1f, {1, 0}), 5);
+                  },
+                  30, [](const Node& n) { EXPECT_FLOAT_EQ(n.getPositionX(), 15); }},
         StateCase{"repeatForeverRotates", [] { return repeatForever(rotateBy(0.5f, 90)); }, 60,
                   [](const Node& n) { EXPECT_FLOAT_EQ(n.getRotation(), 180); }},
-        StateCase{"scaleByMultiplies", [] { return sequence({scaleTo(0.1f, 2, 3), scaleBy(0.1f, 2)}); }, 12,
+        StateCase{"scaleByMultiplies",
+                  [] {
+                      return sequence({scaleTo(0.1f, 2, 3), scaleBy(0.1f, 2)});
+                  },
+                  12,
                   [](const Node& n) {
                       EXPECT_FLOAT_EQ(n.getScaleX(), 4);
                       EXPECT_FLOAT_EQ(n.getScaleY(), 6);
                   }},
-        StateCase{"rotateToTakesTheShortWay", [] { return sequence({rotateTo(0, 350), rotateTo(0.5f, 10)}); }, 15,
-                  [](const Node& n) { EXPECT_NEAR(n.getRotation(), 360, 1e-3); }},
-        StateCase{"rotateToEndsAtTheAskedAngle", [] { return sequence({rotateTo(0, 350), rotateTo(0.5f, 10)}); },
+        StateCase{"rotateToTakesTheShortWay",
+                  [] {
+                      return sequence({rotateTo(0, 350), rotateTo(0.5f, 10)});
+                  },
+                  15, [](const Node& n) { EXPECT_NEAR(n.getRotation(), 360, 1e-3); }},
+        StateCase{"rotateToEndsAtTheAskedAngle",
+                  [] {
+                      return sequence({rotateTo(0, 350), rotateTo(0.5f, 10)});
+                  },
                   30, [](const Node& n) { EXPECT_FLOAT_EQ(n.getRotation(), 10); }},
-        StateCase{"jumpPeaksHalfwayAndLands", [] { return jumpBy(1.0f, {40, 0}, 50, 1); }, 30,
+        StateCase{"jumpPeaksHalfwayAndLands",
+                  [] {
+                      return jumpBy(1.0f, {40, 0}, 50, 1);
+                  },
+                  30,
                   [](const Node& n) {
                       EXPECT_NEAR(n.getPositionX(), 30, 1e-3);
                       EXPECT_NEAR(n.getPositionY(), 70, 1e-3);
                   }},
-        StateCase{"jumpToLandsExactly", [] { return jumpTo(0.5f, {1, 2}, 50, 3); }, 30,
-                  [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(1, 2)); }},
+        StateCase{"jumpToLandsExactly",
+                  [] {
+                      return jumpTo(0.5f, {1, 2}, 50, 3);
+                  },
+                  30, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(1, 2)); }},
         StateCase{"fadeOutHalfway", [] { return fadeOut(1.0f); }, 30,
                   [](const Node& n) { EXPECT_NEAR(n.getOpacity(), 128, 1); }},
-        StateCase{"fadeInFromZero", [] { return sequence({fadeTo(0, 0), fadeIn(0.5f)}); }, 30,
-                  [](const Node& n) { EXPECT_EQ(n.getOpacity(), 255); }},
-        StateCase{"hideThenToggle", [] { return sequence({hide(), toggleVisibility(), hide()}); }, 1,
-                  [](const Node& n) { EXPECT_FALSE(n.isVisible()); }},
-        StateCase{"placeInASequence", [] { return sequence({delayTime(0.1f), place({3, 4})}); }, 6,
-                  [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(3, 4)); }},
-        StateCase{"easedMoveEndsExactly", [] { return easeBackOut(moveTo(0.5f, {33, 44})); }, 30,
-                  [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(33, 44)); }},
-        StateCase{"quadInAtItsMiddle", [] { return easeQuadIn(moveTo(1.0f, {110, 20})); }, 30,
-                  [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 35, 1e-3); }},
-        StateCase{"elasticOutOvershootsInTheMiddle", [] { return easeElasticOut(moveTo(1.0f, {110, 20})); }, 30,
-                  [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 10 + 100 * 1.015625, 1e-2); }}),
+        StateCase{"fadeInFromZero",
+                  [] {
+                      return sequence({fadeTo(0, 0), fadeIn(0.5f)});
+                  },
+                  30, [](const Node& n) { EXPECT_EQ(n.getOpacity(), 255); }},
+        StateCase{"hideThenToggle",
+                  [] {
+                      return sequence({hide(), toggleVisibility(), hide()});
+                  },
+                  1, [](const Node& n) { EXPECT_FALSE(n.isVisible()); }},
+        StateCase{"placeInASequence",
+                  [] {
+                      return sequence({delayTime(0.1f), place({3, 4})});
+                  },
+                  6, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(3, 4)); }},
+        StateCase{"easedMoveEndsExactly",
+                  [] {
+                      return easeBackOut(moveTo(0.5f, {33, 44}));
+                  },
+                  30, [](const Node& n) { EXPECT_EQ(n.getPosition(), Vec2(33, 44)); }},
+        StateCase{"quadInAtItsMiddle",
+                  [] {
+                      return easeQuadIn(moveTo(1.0f, {110, 20}));
+                  },
+                  30, [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 35, 1e-3); }},
+        StateCase{"elasticOutOvershootsInTheMiddle",
+                  [] {
+                      return easeElasticOut(moveTo(1.0f, {110, 20}));
+                  },
+                  30, [](const Node& n) { EXPECT_NEAR(n.getPositionX(), 10 + 100 * 1.015625, 1e-2); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The ease curves --------------------------------------------------------------
@@ -164,7 +257,9 @@ struct EaseCase {
     float atMiddle;
 };
 
-void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EaseCurve : public ::testing::TestWithParam<EaseCase> {};
 

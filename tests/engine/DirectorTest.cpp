@@ -19,20 +19,20 @@ namespace {
 
 // A scene that writes its life cycle into a shared journal.
 class JournalScene : public Scene {
-public:
+  public:
     JournalScene(std::string name, std::shared_ptr<std::vector<std::string>> journal)
         : name_(std::move(name)), journal_(std::move(journal)) {}
     ~JournalScene() override { journal_->push_back(name_ + ":destroyed"); }
     void onEnter() override { journal_->push_back(name_ + ":enter"); }
     void onExit() override { journal_->push_back(name_ + ":exit"); }
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<std::vector<std::string>> journal_;
 };
 
 class DirectorTest : public testsupport::EngineFixture {
-protected:
+  protected:
     // A scene with a repeating schedule and a running action, so that a test
     // can see whether it advances; and a touch listener that counts touches.
     struct Probe {
@@ -248,7 +248,9 @@ struct FitCase {
     Size visible;
 };
 
-void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DesignResolution : public DirectorTest, public ::testing::WithParamInterface<FitCase> {};
 
@@ -267,10 +269,11 @@ TEST_P(DesignResolution, VisibleSizeFollowsTheFrameAndPolicy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fits, DesignResolution,
-    ::testing::Values(FitCase{"phoneFixedWidth", {1080, 1920}, FitPolicy::FixedWidth, {640, 1920.0f * 640 / 1080}},
-                      FitCase{"longPhoneFixedWidth", {1080, 2400}, FitPolicy::FixedWidth, {640, 2400.0f * 640 / 1080}},
-                      FitCase{"tabletFixedHeight", {1536, 2048}, FitPolicy::FixedHeight, {1536.0f * 1136 / 2048, 1136}},
-                      FitCase{"designFrame", {640, 1136}, FitPolicy::FixedWidth, {640, 1136}}),
+    ::testing::Values(
+        FitCase{"phoneFixedWidth", {1080, 1920}, FitPolicy::FixedWidth, {640, 1920.0f * 640 / 1080}},
+        FitCase{"longPhoneFixedWidth", {1080, 2400}, FitPolicy::FixedWidth, {640, 2400.0f * 640 / 1080}},
+        FitCase{"tabletFixedHeight", {1536, 2048}, FitPolicy::FixedHeight, {1536.0f * 1136 / 2048, 1136}},
+        FitCase{"designFrame", {640, 1136}, FitPolicy::FixedWidth, {640, 1136}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirectorTest, LayersAndScenesTakeTheVisibleSize) {

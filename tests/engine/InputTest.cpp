@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class InputTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         scene_ = Scene::create();
@@ -63,12 +63,15 @@ struct RoutingCase {
     Journal expected;                     // for a down, move, up
 };
 
-void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoutingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TouchRouting : public InputTest, public ::testing::WithParamInterface<RoutingCase> {};
 
 TEST_P(TouchRouting, DownMoveUp) {
-    for (const ListenerSpec& s : GetParam().listeners) addTouchNode(scene_.get(), s.name, s.z, s.claims, s.swallows);
+    for (const ListenerSpec& s : GetParam().listeners)
+        addTouchNode(scene_.get(), s.name, s.z, s.claims, s.swallows);
     drag();
     EXPECT_EQ(journal_, GetParam().expected);
 }

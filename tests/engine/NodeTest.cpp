@@ -20,7 +20,7 @@ using testsupport::RecordingRenderer;
 namespace {
 
 class NodeTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         addResourceSearchPath(QUILLIMAR_TEST_DATA_DIR);
@@ -63,7 +63,9 @@ struct OrderCase {
     Names expected;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DrawOrder : public NodeTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -72,13 +74,13 @@ TEST_P(DrawOrder, ByZThenInsertion) {
     EXPECT_EQ(drawOrder(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, DrawOrder,
-                         ::testing::Values(OrderCase{"insertionOrder", {{"a", 0}, {"b", 0}, {"c", 0}}, {"a", "b", "c"}},
-                                           OrderCase{"zFirst", {{"a", 2}, {"b", -1}, {"c", 0}}, {"b", "c", "a"}},
-                                           OrderCase{"equalZStable",
-                                                     {{"a", 1}, {"b", 0}, {"c", 1}, {"d", 0}},
-                                                     {"b", "d", "a", "c"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Orders, DrawOrder,
+    ::testing::Values(OrderCase{"insertionOrder", {{"a", 0}, {"b", 0}, {"c", 0}}, {"a", "b", "c"}},
+                      OrderCase{"zFirst", {{"a", 2}, {"b", -1}, {"c", 0}}, {"b", "c", "a"}},
+                      OrderCase{
+                          "equalZStable", {{"a", 1}, {"b", 0}, {"c", 1}, {"d", 0}}, {"b", "d", "a", "c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NodeTest, ParentBetweenItsNegativeAndOtherChildren) {
     Sprite* parent = addNamed(scene_.get(), 0, "parent");
@@ -120,7 +122,9 @@ struct BoxCase {
     Rect expected;  // bounding box of a 30 x 20 content in the parent
 };
 
-void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoundingBox : public NodeTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -219,7 +223,7 @@ TEST_F(NodeTest, TagsAndRemoval) {
 }
 
 class LifeNode : public Node {
-public:
+  public:
     explicit LifeNode(std::vector<std::string>* j, std::string n) : journal(j), name(std::move(n)) {}
     void onEnter() override { journal->push_back(name + ":enter"); }
     void onExit() override { journal->push_back(name + ":exit"); }
@@ -235,8 +239,8 @@ TEST_F(NodeTest, EnterAndExitFollowTheRunningTree) {
     scene_->addChild(parent);
     parent->addChild(std::make_shared<LifeNode>(&j, "late"));
     parent->removeFromParent();
-    EXPECT_EQ(j, (std::vector<std::string>{"parent:enter", "child:enter", "late:enter", "child:exit", "late:exit",
-                                           "parent:exit"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"parent:enter", "child:enter", "late:enter", "child:exit",
+                                           "late:exit", "parent:exit"}));
 }
 
 TEST_F(NodeTest, AddingANodeThatHasAParentIsRefused) {

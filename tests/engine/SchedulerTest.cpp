@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class SchedulerTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         scene_ = Scene::create();
@@ -43,7 +43,9 @@ struct ScheduleCase {
     std::vector<int> expectedSteps;
 };
 
-void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScheduleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Schedules : public SchedulerTest, public ::testing::WithParamInterface<ScheduleCase> {};
 
@@ -62,7 +64,9 @@ auto once(float delay) {
     return [delay](Node& n, std::function<void(float)> fn) { n.scheduleOnce(std::move(fn), delay, "key"); };
 }
 auto every(float interval, unsigned repeat, float delay) {
-    return [=](Node& n, std::function<void(float)> fn) { n.schedule(std::move(fn), interval, repeat, delay, "key"); };
+    return [=](Node& n, std::function<void(float)> fn) {
+        n.schedule(std::move(fn), interval, repeat, delay, "key");
+    };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,10 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The restart rule: the pending call is dropped, the new delay counts from the new scheduling.
         ScheduleCase{"pendingOnceRestartsWithTheNewDelay", once(0.5f), 12, once(0.5f), {42}},
         ScheduleCase{"laterSchedulingMayBeSooner", once(1.0f), 6, once(0.1f), {12}},
-        ScheduleCase{"repeatingRestartsWithTheNewCount", every(0.1f, 5, 0.0f), 13, every(0.1f, 1, 0.0f),
+        ScheduleCase{"repeatingRestartsWithTheNewCount",
+                     every(0.1f, 5, 0.0f),
+                     13,
+                     every(0.1f, 1, 0.0f),
                      {6, 12, 19, 25}},
-        ScheduleCase{"repeatingReplacedByAOneShot", every(0.1f, Node::kRepeatForever, 0.0f), 7, once(0.2f),
-                     {6, 19}},
+        ScheduleCase{
+            "repeatingReplacedByAOneShot", every(0.1f, Node::kRepeatForever, 0.0f), 7, once(0.2f), {6, 19}},
         ScheduleCase{"aFinishedOneShotCanBeScheduledAgain", once(0.1f), 30, once(0.1f), {6, 36}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -183,7 +190,7 @@ TEST_F(SchedulerTest, NodeRemovingItselfInItsOwnCallbackIsSafe) {
 }
 
 class UpdateCounter : public Node {
-public:
+  public:
     void update(float dt) override {
         ++calls;
         total += dt;

@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 class ServicesTest : public testsupport::EngineFixture {
-protected:
+  protected:
     // A file `name` with `content` in a fresh sub-folder `dir` of the writable folder.
     std::string makeFile(const std::string& dir, const std::string& name, const std::string& content = "x") {
         const std::filesystem::path d = std::filesystem::path(writableDir()) / dir;

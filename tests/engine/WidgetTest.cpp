@@ -21,7 +21,7 @@ using testsupport::RecordingRenderer;
 namespace {
 
 class WidgetTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         addResourceSearchPath(QUILLIMAR_TEST_DATA_DIR);
@@ -123,7 +123,7 @@ TEST_F(WidgetTest, ColorLayerFillsWithItsAlphaTimesItsOpacity) {
 // --- Scroll view --------------------------------------------------------------------
 
 class ScrollTest : public WidgetTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetTest::SetUp();
         view_ = scene_->addChild(ScrollView::create({200, 300}, ScrollView::Direction::Vertical));
@@ -138,7 +138,9 @@ struct OffsetCase {
     Vec2 asked, expected;
 };
 
-void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScrollBounds : public ScrollTest, public ::testing::WithParamInterface<OffsetCase> {};
 
@@ -216,7 +218,9 @@ struct BarCase {
     Rect expected;  // of the 100 x 10 picture
 };
 
-void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProgressBarRect : public WidgetTest, public ::testing::WithParamInterface<BarCase> {};
 
@@ -233,15 +237,15 @@ TEST_P(ProgressBarRect, ShowsThePartThePercentageSays) {
     EXPECT_NEAR(r.size.height, c.expected.size.height, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bars, ProgressBarRect,
-    ::testing::Values(BarCase{"empty", 0, {0, 0.5f}, {1, 0}, {0, 0, 0, 10}},
-                      BarCase{"fromTheLeft", 30, {0, 0.5f}, {1, 0}, {0, 0, 30, 10}},
-                      BarCase{"full", 100, {0, 0.5f}, {1, 0}, {0, 0, 100, 10}},
-                      BarCase{"clampedAbove", 250, {0, 0.5f}, {1, 0}, {0, 0, 100, 10}},
-                      BarCase{"fromTheRight", 25, {1, 0.5f}, {1, 0}, {75, 0, 25, 10}},
-                      BarCase{"fromTheMiddle", 50, {0.5f, 0.5f}, {1, 0}, {25, 0, 50, 10}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bars, ProgressBarRect,
+                         ::testing::Values(BarCase{"empty", 0, {0, 0.5f}, {1, 0}, {0, 0, 0, 10}},
+                                           BarCase{"fromTheLeft", 30, {0, 0.5f}, {1, 0}, {0, 0, 30, 10}},
+                                           BarCase{"full", 100, {0, 0.5f}, {1, 0}, {0, 0, 100, 10}},
+                                           BarCase{"clampedAbove", 250, {0, 0.5f}, {1, 0}, {0, 0, 100, 10}},
+                                           BarCase{"fromTheRight", 25, {1, 0.5f}, {1, 0}, {75, 0, 25, 10}},
+                                           BarCase{
+                                               "fromTheMiddle", 50, {0.5f, 0.5f}, {1, 0}, {25, 0, 50, 10}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetTest, ProgressBarDrawsOnlyItsVisiblePart) {
     ProgressBar* bar = scene_->addChild(ProgressBar::create("blue_100x10.png"));

@@ -86,7 +86,9 @@ struct UnderXvfb {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-std::string tile(int i) { return "alfabate_main_" + std::to_string(i % 26 + 1) + ".png"; }
+std::string tile(int i) {
+    return "alfabate_main_" + std::to_string(i % 26 + 1) + ".png";
+}
 
 struct Engine {
     platform::HeadlessBackend backend;
@@ -130,8 +132,8 @@ engine::ScenePtr busyScene() {
                     {engine::rotateBy(0.5f, 360.0f),
                      engine::sequence({engine::scaleTo(0.25f, 0.1f), engine::scaleTo(0.25f, 0.26f)})})));
             } else if (i % 3 == 0) {  // falling into the gaps
-                t->runAction(engine::repeatForever(engine::sequence(
-                    {engine::moveBy(0.3f, {0, -70}), engine::moveBy(0.0f, {0, 70})})));
+                t->runAction(engine::repeatForever(
+                    engine::sequence({engine::moveBy(0.3f, {0, -70}), engine::moveBy(0.0f, {0, 70})})));
             }
             board->addChild(t);
         }
@@ -233,7 +235,8 @@ void BM_BusyFrameUpdateAndIssue(benchmark::State& state) {
         flushSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    state.counters["flush_us"] = benchmark::Counter(flushSeconds * 1e6 / static_cast<double>(state.iterations()));
+    state.counters["flush_us"] =
+        benchmark::Counter(flushSeconds * 1e6 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_BusyFrameUpdateAndIssue)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -247,11 +250,13 @@ void BM_SoftwareFrame(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
         auto s = engine::Sprite::create(tile(i));
         s->setScale(0.2f + 0.02f * static_cast<float>(i % 8));  // 54 to 92 units, eight sizes
-        s->setPosition(30.0f + static_cast<float>((i * 37) % 580), 30.0f + static_cast<float>((i * 53) % 1076));
+        s->setPosition(30.0f + static_cast<float>((i * 37) % 580),
+                       30.0f + static_cast<float>((i * 53) % 1076));
         layer->addChild(s);
     }
     for (int i = 0; i < 50; ++i) {
-        auto l = engine::Label::createWithTTF("LABEL " + std::to_string(i), "Cubano-Regular.ttf", 20.0f + i % 4 * 4);
+        auto l = engine::Label::createWithTTF("LABEL " + std::to_string(i), "Cubano-Regular.ttf",
+                                              20.0f + i % 4 * 4);
         l->setPosition(80.0f + static_cast<float>((i % 4) * 160), 40.0f + static_cast<float>(i / 4) * 85.0f);
         if (i % 2) l->enableShadow({0, 0, 0, 200}, {2, -2}, 1);
         layer->addChild(l);
@@ -332,6 +337,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     fs::remove_all(data);
 }
-BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,11 +11,20 @@ std::string escaped(const std::string& s) {
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -23,10 +32,14 @@ std::string escaped(const std::string& s) {
 
 const char* typeName(engine::KeyValueStore::Type t) {
     switch (t) {
-    case engine::KeyValueStore::Type::Bool: return "bool";
-    case engine::KeyValueStore::Type::Int: return "int";
-    case engine::KeyValueStore::Type::Float: return "float";
-    case engine::KeyValueStore::Type::Text: return "text";
+        case engine::KeyValueStore::Type::Bool:
+            return "bool";
+        case engine::KeyValueStore::Type::Int:
+            return "int";
+        case engine::KeyValueStore::Type::Float:
+            return "float";
+        case engine::KeyValueStore::Type::Text:
+            return "text";
     }
     return "?";
 }

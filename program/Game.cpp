@@ -4,9 +4,13 @@
 
 namespace program {
 
-void openGameStore(const std::string& dataDir) { app::openSaveStore(dataDir); }
+void openGameStore(const std::string& dataDir) {
+    app::openSaveStore(dataDir);
+}
 
-void launchGame() { app::createGameApplication().applicationDidFinishLaunching(); }
+void launchGame() {
+    app::createGameApplication().applicationDidFinishLaunching();
+}
 
 void gameDidEnterBackground() {
     if (GameApplication* a = GameApplication::getInstance()) a->applicationDidEnterBackground();

@@ -33,7 +33,8 @@ std::optional<int64_t> parseLocalTime(const std::string& text) {
     if (text.size() != 19 ||
         std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
         return std::nullopt;
-    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') return std::nullopt;
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
     std::tm tm{};
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;
@@ -45,8 +46,8 @@ std::optional<int64_t> parseLocalTime(const std::string& text) {
     const std::time_t t = std::mktime(&tm);
     // mktime normalises out-of-range fields (February 30th, 25:00, a time
     // skipped by a clock change); such a date is not what was asked for.
-    if (t == static_cast<std::time_t>(-1) || tm.tm_year != y - 1900 || tm.tm_mon != mo - 1 || tm.tm_mday != d ||
-        tm.tm_hour != h || tm.tm_min != mi || tm.tm_sec != s)
+    if (t == static_cast<std::time_t>(-1) || tm.tm_year != y - 1900 || tm.tm_mon != mo - 1 ||
+        tm.tm_mday != d || tm.tm_hour != h || tm.tm_min != mi || tm.tm_sec != s)
         return std::nullopt;
     return static_cast<int64_t>(t);
 }
@@ -71,8 +72,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         auto value = [&](const char* what, std::string& out) {
-            if (inlineValue) out = *inlineValue;
-            else if (i + 1 < args.size()) out = args[++i];
+            if (inlineValue)
+                out = *inlineValue;
+            else if (i + 1 < args.size())
+                out = args[++i];
             else {
                 error = name + " needs " + what;
                 return false;

@@ -10,10 +10,10 @@ namespace program {
 
 struct Options {
     bool headless = false;
-    std::string script;     // --script FILE ("" = none)
-    std::string dataDir;    // --data-dir DIR ("" = the user's data folder)
-    std::string assetsDir;  // --assets DIR ("" = the bundled assets)
-    std::string levelFile;  // --level-file FILE ("" = the bundled level data)
+    std::string script;                            // --script FILE ("" = none)
+    std::string dataDir;                           // --data-dir DIR ("" = the user's data folder)
+    std::string assetsDir;                         // --assets DIR ("" = the bundled assets)
+    std::string levelFile;                         // --level-file FILE ("" = the bundled level data)
     std::optional<int> screenWidth, screenHeight;  // --screen WxH, device pixels
     std::optional<int64_t> now;                    // --now, seconds since the epoch
     std::optional<uint32_t> seed;                  // --seed N

@@ -32,8 +32,9 @@ namespace fs = std::filesystem;
 // Without a display: the headless backend, whose captures are drawn by the
 // SDL software renderer at the frame size, as the window would draw them.
 class HeadlessProgramBackend : public platform::HeadlessBackend {
-public:
-    void captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) override {
+  public:
+    void captureNextFrame(const std::string& path,
+                          std::function<void(bool, const std::string&)> done) override {
         captures_.push_back({path, std::move(done)});
     }
     // Ends a frame: completes the captures asked for since the last one.
@@ -68,7 +69,7 @@ public:
         if (offscreen_->ok()) offscreen_->drawFrame(d);
     }
 
-private:
+  private:
     struct Capture {
         std::string path;
         std::function<void(bool, const std::string&)> done;
@@ -78,24 +79,26 @@ private:
 };
 
 class HeadlessScriptHost : public ScriptHost {
-public:
+  public:
     explicit HeadlessScriptHost(HeadlessProgramBackend& backend) : backend_(backend) {}
     void frame() override {
         engine::Director::getInstance().step();
         backend_.finishFrame();
     }
-    bool screenshot(const std::string& path, std::string& error) override { return backend_.writeFrame(path, error); }
+    bool screenshot(const std::string& path, std::string& error) override {
+        return backend_.writeFrame(path, error);
+    }
     void background() override { gameDidEnterBackground(); }
     void foreground() override { gameWillEnterForeground(); }
     bool stopped() const override { return engine::Director::getInstance().isEndRequested(); }
 
-private:
+  private:
     HeadlessProgramBackend& backend_;
 };
 
 // A replay in the window: real-time frames, the player's input ignored.
 class WindowScriptHost : public ScriptHost {
-public:
+  public:
     explicit WindowScriptHost(platform::SdlWindow& window) : window_(window) {}
     void frame() override {
         engine::Director& d = engine::Director::getInstance();
@@ -115,7 +118,7 @@ public:
     void foreground() override { gameWillEnterForeground(); }
     bool stopped() const override { return closed_ || engine::Director::getInstance().isEndRequested(); }
 
-private:
+  private:
     platform::SdlWindow& window_;
     bool closed_ = false;
 };
@@ -143,7 +146,8 @@ std::string defaultDataDir() {
 void reportFirstFrame(std::ostream& out) {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
-    out << "first frame at " << (static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec) << " ns" << std::endl;
+    out << "first frame at " << (static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec) << " ns"
+        << std::endl;
 }
 
 }  // namespace
@@ -174,7 +178,8 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     if (!fs::is_directory(assetsDir)) return fail(kExitUsage, "no assets folder '" + assetsDir + "'");
     if (!o.levelFile.empty() && !readableFile(o.levelFile))
         return fail(kExitUsage, "cannot read level file '" + o.levelFile + "'");
-    if (!o.script.empty() && !readableFile(o.script)) return fail(kExitUsage, "cannot read script '" + o.script + "'");
+    if (!o.script.empty() && !readableFile(o.script))
+        return fail(kExitUsage, "cannot read script '" + o.script + "'");
     // The whole script is read before the game starts: a typo on its last
     // line must not leave a half-played save behind.
     std::vector<ScriptCommand> commands;
@@ -185,10 +190,12 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
         commands = std::move(*loaded);
     }
     std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
-    if (dataDir.empty()) return fail(kExitFailure, "no folder for the save (" + std::string(SDL_GetError()) + ")");
+    if (dataDir.empty())
+        return fail(kExitFailure, "no folder for the save (" + std::string(SDL_GetError()) + ")");
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (!fs::is_directory(dataDir)) return fail(kExitUsage, "cannot use data folder '" + dataDir + "': " + ec.message());
+    if (!fs::is_directory(dataDir))
+        return fail(kExitUsage, "cannot use data folder '" + dataDir + "': " + ec.message());
     if (o.headless && o.script.empty() && !o.dumpStore && !o.firstFrameExit)
         return fail(kExitUsage, "--headless needs --script FILE (or --dump-store, --first-frame-exit)");
 
@@ -205,7 +212,8 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.seed) engine::seedRandom(*o.seed);
     // Headless runs keep the wall clock on simulated time, so a replay sees
     // the same dates however fast it runs.
-    if (o.now || o.headless) engine::setWallClockStart(o.now ? *o.now : static_cast<int64_t>(std::time(nullptr)), o.headless);
+    if (o.now || o.headless)
+        engine::setWallClockStart(o.now ? *o.now : static_cast<int64_t>(std::time(nullptr)), o.headless);
 
     engine::Director& director = engine::Director::getInstance();
     int status = kExitOk;
@@ -236,7 +244,8 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
         config.depthBits = bits.depthBits;
         config.stencilBits = bits.stencilBits;
         if (o.screenWidth)
-            config.screen = engine::Size(static_cast<float>(*o.screenWidth), static_cast<float>(*o.screenHeight));
+            config.screen =
+                engine::Size(static_cast<float>(*o.screenWidth), static_cast<float>(*o.screenHeight));
         std::string why;
         std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::open(config, why);
         if (!window) {

@@ -119,7 +119,9 @@ bool parseLine(const std::string& body, ScriptCommand& cmd, std::string& error) 
             error = name + " needs a FILE";
             return false;
         }
-        cmd.kind = name == "screenshot" ? Kind::Screenshot : name == "dump-scene" ? Kind::DumpScene : Kind::DumpStore;
+        cmd.kind = name == "screenshot"   ? Kind::Screenshot
+                   : name == "dump-scene" ? Kind::DumpScene
+                                          : Kind::DumpStore;
         cmd.path = rest;
         return true;
     }
@@ -141,7 +143,9 @@ void ScriptHost::touch(engine::TouchPhase phase, engine::Vec2 location) {
     engine::Director::getInstance().dispatchTouch(phase, location);
 }
 
-void ScriptHost::key(engine::KeyCode key, bool pressed) { engine::Director::getInstance().dispatchKey(key, pressed); }
+void ScriptHost::key(engine::KeyCode key, bool pressed) {
+    engine::Director::getInstance().dispatchKey(key, pressed);
+}
 
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source, ScriptError& error) {
     std::vector<ScriptCommand> commands;
@@ -186,30 +190,44 @@ bool runScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, Scr
         std::string why;
         bool ok = true;
         switch (cmd.kind) {
-        case Kind::Wait:
-            for (int i = 0; i < cmd.frames && !host.stopped(); ++i) host.frame();
-            break;
-        case Kind::Down: host.touch(TouchPhase::Began, cmd.points[0]); break;
-        case Kind::Move: host.touch(TouchPhase::Moved, cmd.points[0]); break;
-        case Kind::Up: host.touch(TouchPhase::Ended, cmd.points[0]); break;
-        case Kind::Drag: {
-            const std::vector<engine::Vec2> path = dragPath(cmd.points);
-            host.touch(TouchPhase::Began, path.front());
-            for (size_t i = 1; i < path.size(); ++i) host.touch(TouchPhase::Moved, path[i]);
-            host.touch(TouchPhase::Ended, path.back());
-            break;
-        }
-        case Kind::KeyBack:
-            host.key(engine::KeyCode::Back, true);
-            host.key(engine::KeyCode::Back, false);
-            break;
-        case Kind::Screenshot: ok = host.screenshot(cmd.path, why); break;
-        case Kind::DumpScene:
-            ok = writeFile(cmd.path, dumpScene(engine::Director::getInstance().getRunningScene()), why);
-            break;
-        case Kind::DumpStore: ok = writeFile(cmd.path, dumpStore(), why); break;
-        case Kind::Background: host.background(); break;
-        case Kind::Foreground: host.foreground(); break;
+            case Kind::Wait:
+                for (int i = 0; i < cmd.frames && !host.stopped(); ++i) host.frame();
+                break;
+            case Kind::Down:
+                host.touch(TouchPhase::Began, cmd.points[0]);
+                break;
+            case Kind::Move:
+                host.touch(TouchPhase::Moved, cmd.points[0]);
+                break;
+            case Kind::Up:
+                host.touch(TouchPhase::Ended, cmd.points[0]);
+                break;
+            case Kind::Drag: {
+                const std::vector<engine::Vec2> path = dragPath(cmd.points);
+                host.touch(TouchPhase::Began, path.front());
+                for (size_t i = 1; i < path.size(); ++i) host.touch(TouchPhase::Moved, path[i]);
+                host.touch(TouchPhase::Ended, path.back());
+                break;
+            }
+            case Kind::KeyBack:
+                host.key(engine::KeyCode::Back, true);
+                host.key(engine::KeyCode::Back, false);
+                break;
+            case Kind::Screenshot:
+                ok = host.screenshot(cmd.path, why);
+                break;
+            case Kind::DumpScene:
+                ok = writeFile(cmd.path, dumpScene(engine::Director::getInstance().getRunningScene()), why);
+                break;
+            case Kind::DumpStore:
+                ok = writeFile(cmd.path, dumpStore(), why);
+                break;
+            case Kind::Background:
+                host.background();
+                break;
+            case Kind::Foreground:
+                host.foreground();
+                break;
         }
         if (!ok) {
             error = {cmd.line, cmd.text, why};

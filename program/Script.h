@@ -28,13 +28,25 @@
 namespace program {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Down, Move, Up, Drag, KeyBack, Screenshot, DumpScene, DumpStore, Background, Foreground };
+    enum class Kind {
+        Wait,
+        Down,
+        Move,
+        Up,
+        Drag,
+        KeyBack,
+        Screenshot,
+        DumpScene,
+        DumpStore,
+        Background,
+        Foreground
+    };
     Kind kind = Kind::Wait;
-    int line = 0;       // 1-based line in the script
-    std::string text;   // the line as written, for messages
-    int frames = 0;     // wait: the seconds as whole frames of 1/60 s
+    int line = 0;                      // 1-based line in the script
+    std::string text;                  // the line as written, for messages
+    int frames = 0;                    // wait: the seconds as whole frames of 1/60 s
     std::vector<engine::Vec2> points;  // down/move/up: one; drag: two or more
-    std::string path;   // screenshot, dump-scene, dump-store
+    std::string path;                  // screenshot, dump-scene, dump-store
 };
 
 struct ScriptError {
@@ -53,7 +65,7 @@ std::vector<engine::Vec2> dragPath(const std::vector<engine::Vec2>& points, floa
 
 // What a script drives. The touch and key defaults go to the director.
 class ScriptHost {
-public:
+  public:
     virtual ~ScriptHost() = default;
     // One frame of 1/60 s: the director's step (a window also draws and shows it).
     virtual void frame() = 0;

@@ -21,8 +21,10 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, bool batched) : widt
     const std::string previous = was ? was : "";
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, batched ? "1" : "0");
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (was) SDL_SetHint(SDL_HINT_RENDER_BATCHING, previous.c_str());
-    else SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
+    if (was)
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, previous.c_str());
+    else
+        SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
     if (renderer_) sdl_ = std::make_unique<SdlRenderer>(renderer_);
 }
 
@@ -33,11 +35,17 @@ OffscreenRenderer::~OffscreenRenderer() {
     if (ttfStarted_) TTF_Quit();
 }
 
-engine::Renderer& OffscreenRenderer::renderer() { return *sdl_; }
+engine::Renderer& OffscreenRenderer::renderer() {
+    return *sdl_;
+}
 
-void OffscreenRenderer::setUsesScaledCache(bool on) { sdl_->setUsesScaledCache(on); }
+void OffscreenRenderer::setUsesScaledCache(bool on) {
+    sdl_->setUsesScaledCache(on);
+}
 
-size_t OffscreenRenderer::scaledCount() const { return sdl_->scaledCount(); }
+size_t OffscreenRenderer::scaledCount() const {
+    return sdl_->scaledCount();
+}
 
 void OffscreenRenderer::beginFrame(engine::Size visibleSize) {
     sdl_->beginFrame(visibleSize, engine::Size(static_cast<float>(width_), static_cast<float>(height_)));
@@ -57,7 +65,8 @@ void OffscreenRenderer::drawFrame(engine::Director& director) {
 engine::Color4B OffscreenRenderer::pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
     SDL_LockSurface(surface_);
-    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
+    const auto* row =
+        static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
     const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
     SDL_UnlockSurface(surface_);
     return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),

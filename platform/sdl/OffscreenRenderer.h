@@ -24,7 +24,7 @@ namespace platform {
 class SdlRenderer;
 
 class OffscreenRenderer {
-public:
+  public:
     // A width x height pixel target. ok() tells whether it could be made.
     // `batched`: SDL queues the draw calls and rasterises them at endFrame
     // (as a hardware renderer would), for measuring the two apart.
@@ -57,7 +57,7 @@ public:
     // Writes the surface as a PNG file; false (and SDL's reason in `error`) on failure.
     bool savePng(const std::string& path, std::string* error = nullptr) const;
 
-private:
+  private:
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

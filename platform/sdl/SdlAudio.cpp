@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kChannels = 16;
 
-int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ void SdlAudio::playMusic(const std::string& path, bool loop) {
     }
     if (!music_) return;
     Mix_VolumeMusic(mixVolume(musicVolume_));
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) engine::log("audio: cannot play '%s': %s", path.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+        engine::log("audio: cannot play '%s': %s", path.c_str(), Mix_GetError());
 }
 
 void SdlAudio::stopMusic() {

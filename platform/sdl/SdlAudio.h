@@ -12,7 +12,7 @@
 namespace platform {
 
 class SdlAudio {
-public:
+  public:
     SdlAudio();
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
@@ -30,7 +30,7 @@ public:
     float musicVolume() const { return musicVolume_; }
     float effectsVolume() const { return effectsVolume_; }
 
-private:
+  private:
     bool open_ = false;
     Mix_Music* music_ = nullptr;
     std::string musicPath_;

@@ -36,7 +36,7 @@ struct InputSink {
 InputSink directorInputSink(engine::Director& director);
 
 class SdlInput {
-public:
+  public:
     // The renderer's logical size in pixels and the visible area in design units.
     void setViewport(engine::Size logicalPixels, engine::Size visibleSize);
     // Handles a pointer or key event; returns false for events of other kinds.
@@ -49,7 +49,7 @@ public:
     // World point of a logical pixel position (y down).
     engine::Vec2 fromLogical(float x, float y) const;
 
-private:
+  private:
     int freeId() const;
     void send(const InputSink& sink, engine::TouchPhase phase, int id, engine::Vec2 location);
 

@@ -19,7 +19,9 @@ constexpr size_t kScaledBudget = size_t{96} << 20;
 // animated; drawing it scaled on the fly beats making a copy every frame.
 constexpr uint64_t kScaleAnimationFrames = 3;
 
-bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+bool near(float a, float b) {
+    return std::fabs(a - b) < 1e-3f;
+}
 
 SDL_Surface* flipped(SDL_Surface* s, bool flipX, bool flipY) {
     if (!flipX && !flipY) return s;
@@ -29,7 +31,8 @@ SDL_Surface* flipped(SDL_Surface* s, bool flipX, bool flipY) {
     SDL_LockSurface(out);
     for (int y = 0; y < s->h; ++y) {
         const int sy = flipY ? s->h - 1 - y : y;
-        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + sy * s->pitch);
+        const auto* src =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + sy * s->pitch);
         auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
         for (int x = 0; x < s->w; ++x) dst[x] = src[flipX ? s->w - 1 - x : x];
     }
@@ -47,7 +50,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     scaledCache_ = software_;
 }
 
-SdlRenderer::~SdlRenderer() { clearCaches(); }
+SdlRenderer::~SdlRenderer() {
+    clearCaches();
+}
 
 void SdlRenderer::clearCaches() {
     for (auto& [path, pic] : pictures_) {
@@ -129,8 +134,10 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     Picture pic{texture, nullptr, argb->w, argb->h};
-    if (scaledCache_) pic.surface = argb;
-    else SDL_FreeSurface(argb);
+    if (scaledCache_)
+        pic.surface = argb;
+    else
+        SDL_FreeSurface(argb);
     return &pictures_.emplace(path, pic).first->second;
 }
 
@@ -164,7 +171,8 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const Quad& q, float u0, fl
     // rectangle into a plain copy, and then loses a quarter turn (the picture
     // comes out mirrored). Four triangles around the centre are never taken
     // for a rectangle.
-    const bool quarterTurn = software_ && near(q.corner[0].x, q.corner[1].x) && near(q.corner[0].y, q.corner[3].y);
+    const bool quarterTurn =
+        software_ && near(q.corner[0].x, q.corner[1].x) && near(q.corner[0].y, q.corner[3].y);
     if (quarterTurn) {
         static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
         SDL_RenderGeometry(renderer_, texture, v, 5, kFan, 12);
@@ -174,8 +182,8 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const Quad& q, float u0, fl
     SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
-bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rect src, const Quad& q, bool flipX,
-                                  bool flipY, SDL_Color color) {
+bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rect src, const Quad& q,
+                                  bool flipX, bool flipY, SDL_Color color) {
     const SDL_FPoint bl = q.corner[0], br = q.corner[1], tl = q.corner[3];
     if (!near(bl.y, br.y) || !near(bl.x, tl.x)) return false;
     flipX ^= br.x < bl.x;
@@ -191,8 +199,8 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
     const SDL_Rect* from = &src;
     if (dst.w != src.w || dst.h != src.h || flipX || flipY) {
         char sizes[96];
-        std::snprintf(sizes, sizeof sizes, "|%d,%d,%d,%d|%dx%d|%d%d", src.x, src.y, src.w, src.h, dst.w, dst.h,
-                      flipX ? 1 : 0, flipY ? 1 : 0);
+        std::snprintf(sizes, sizeof sizes, "|%d,%d,%d,%d|%dx%d|%d%d", src.x, src.y, src.w, src.h, dst.w,
+                      dst.h, flipX ? 1 : 0, flipY ? 1 : 0);
         const std::string key = path + sizes;
         auto it = scaled_.find(key);
         if (it == scaled_.end()) {
@@ -282,11 +290,12 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
     const std::string fontPath = resolveFont(style.fontFile);
 
     char params[160];
-    std::snprintf(params, sizeof params, "|%d|%dx%d|%d|%02x%02x%02x|%d:%02x%02x%02x%02x:%g,%g:%d|%d%d|%g", pixelSize,
-                  boxW, boxH, style.dimensions.width > 0 ? 1 : 0, style.color.r, style.color.g, style.color.b,
-                  style.shadow ? 1 : 0, style.shadowColor.r, style.shadowColor.g, style.shadowColor.b,
-                  style.shadowColor.a, style.shadowOffset.x, style.shadowOffset.y, style.shadowBlur,
-                  static_cast<int>(style.hAlign), static_cast<int>(style.vAlign), style.shadow ? scale : 0.0f);
+    std::snprintf(params, sizeof params, "|%d|%dx%d|%d|%02x%02x%02x|%d:%02x%02x%02x%02x:%g,%g:%d|%d%d|%g",
+                  pixelSize, boxW, boxH, style.dimensions.width > 0 ? 1 : 0, style.color.r, style.color.g,
+                  style.color.b, style.shadow ? 1 : 0, style.shadowColor.r, style.shadowColor.g,
+                  style.shadowColor.b, style.shadowColor.a, style.shadowOffset.x, style.shadowOffset.y,
+                  style.shadowBlur, static_cast<int>(style.hAlign), static_cast<int>(style.vAlign),
+                  style.shadow ? scale : 0.0f);
     const std::string key = fontPath + "|" + text + params;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
@@ -328,8 +337,8 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
     const SDL_Color color{255, 255, 255, opacity};
     if (scaledCache_ && near(q.corner[0].y, q.corner[1].y) && near(q.corner[0].x, q.corner[3].x) &&
         q.corner[1].x > q.corner[0].x && q.corner[3].y < q.corner[0].y) {
-        SDL_Rect dst{static_cast<int>(std::lround(q.corner[0].x)), static_cast<int>(std::lround(q.corner[3].y)),
-                     c.width, c.height};
+        SDL_Rect dst{static_cast<int>(std::lround(q.corner[0].x)),
+                     static_cast<int>(std::lround(q.corner[3].y)), c.width, c.height};
         SDL_SetTextureAlphaMod(c.texture, opacity);
         SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
         return;
@@ -395,8 +404,10 @@ void SdlRenderer::popClip() {
 void SdlRenderer::applyClip() {
     // An empty clip is handled by skipping the draws: SDL takes an empty
     // rectangle to mean no clipping on some renderers.
-    if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) SDL_RenderSetClipRect(renderer_, nullptr);
-    else SDL_RenderSetClipRect(renderer_, &clips_.back());
+    if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0)
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    else
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
 }
 
 }  // namespace platform

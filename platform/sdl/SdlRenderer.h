@@ -27,7 +27,7 @@
 namespace platform {
 
 class SdlRenderer : public engine::Renderer {
-public:
+  public:
     // `renderer` is not owned and must outlive this object.
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer() override;
@@ -60,7 +60,7 @@ public:
     // Drops every cached texture and font.
     void clearCaches();
 
-private:
+  private:
     struct Picture {
         SDL_Texture* texture = nullptr;
         SDL_Surface* surface = nullptr;  // kept on software renderers, for scaling

@@ -61,15 +61,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, config.stencilBits);
 
-    const float aspect = config.screen ? config.screen->width / config.screen->height : kDesignWidth / kDesignHeight;
+    const float aspect =
+        config.screen ? config.screen->width / config.screen->height : kDesignWidth / kDesignHeight;
     float baseH = kDesignHeight, baseW = kDesignHeight * aspect;
     SDL_Rect usable{0, 0, 1280, 1024};
     SDL_GetDisplayUsableBounds(0, &usable);
     const float fit = std::min({1.0f, kDisplayShare * usable.h / baseH, kDisplayShare * usable.w / baseW});
     const int winW = std::max(1, static_cast<int>(std::lround(baseW * fit)));
     const int winH = std::max(1, static_cast<int>(std::lround(baseH * fit)));
-    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                                  winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
@@ -85,11 +86,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     }
     int outW = winW, outH = winH;
     SDL_GetRendererOutputSize(w->renderer_, &outW, &outH);
-    w->frame_ = config.screen ? *config.screen : engine::Size(static_cast<float>(outW), static_cast<float>(outH));
-    SDL_RenderSetLogicalSize(w->renderer_, static_cast<int>(w->frame_.width), static_cast<int>(w->frame_.height));
+    w->frame_ =
+        config.screen ? *config.screen : engine::Size(static_cast<float>(outW), static_cast<float>(outH));
+    SDL_RenderSetLogicalSize(w->renderer_, static_cast<int>(w->frame_.width),
+                             static_cast<int>(w->frame_.height));
     w->sdl_ = std::make_unique<SdlRenderer>(w->renderer_);
-    engine::log("window: %dx%d pixels, frame %gx%g, %s renderer", outW, outH, w->frame_.width, w->frame_.height,
-                w->rendererName());
+    engine::log("window: %dx%d pixels, frame %gx%g, %s renderer", outW, outH, w->frame_.width,
+                w->frame_.height, w->rendererName());
     return w;
 }
 
@@ -109,7 +112,8 @@ const char* SdlWindow::rendererName() const {
     return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "?";
 }
 
-void SdlWindow::setLifecycleHandlers(std::function<void()> enterBackground, std::function<void()> enterForeground) {
+void SdlWindow::setLifecycleHandlers(std::function<void()> enterBackground,
+                                     std::function<void()> enterForeground) {
     onBackground_ = std::move(enterBackground);
     onForeground_ = std::move(enterForeground);
 }
@@ -133,41 +137,41 @@ bool SdlWindow::pollEvents(engine::Director& director, bool deliverInput) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            open = false;
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            enterBackground();
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            enterForeground();
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            sdl_->clearCaches();  // the textures went with the device
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                input_.cancelAll(sink);
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
                 enterBackground();
                 break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_APP_DIDENTERFOREGROUND:
                 enterForeground();
                 break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                input_.cancelAll(sink);
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                sdl_->clearCaches();  // the textures went with the device
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        input_.cancelAll(sink);
+                        enterBackground();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        enterForeground();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input_.cancelAll(sink);
+                        break;
+                    default:
+                        break;
+                }
                 break;
             default:
+                input_.handle(e, sink);
                 break;
-            }
-            break;
-        default:
-            input_.handle(e, sink);
-            break;
         }
     }
     return open;
@@ -248,7 +252,9 @@ void SdlWindow::run(engine::Director& director, const std::function<void()>& aft
     }
 }
 
-std::optional<engine::Size> SdlWindow::imageSize(const std::string& path) { return readPngSize(path); }
+std::optional<engine::Size> SdlWindow::imageSize(const std::string& path) {
+    return readPngSize(path);
+}
 
 engine::Size SdlWindow::measureText(const std::string& text, const engine::TextStyle& style) {
     // Measured in design units: the font opened at the style's size.
@@ -256,7 +262,8 @@ engine::Size SdlWindow::measureText(const std::string& text, const engine::TextS
     return font ? measureTextLines(font, text, style) : engine::Size();
 }
 
-void SdlWindow::captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) {
+void SdlWindow::captureNextFrame(const std::string& path,
+                                 std::function<void(bool, const std::string&)> done) {
     captures_.push_back({path, std::move(done)});
 }
 

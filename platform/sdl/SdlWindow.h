@@ -39,7 +39,7 @@ struct WindowConfig {
 };
 
 class SdlWindow : public engine::Backend {
-public:
+  public:
     // Starts SDL (video, audio, fonts) and opens the window. Returns nullptr
     // and a one-line reason in `error` when no window can be opened.
     static std::unique_ptr<SdlWindow> open(const WindowConfig& config, std::string& error);
@@ -83,11 +83,12 @@ public:
     void setMusicVolume(float volume) override { audio_->setMusicVolume(volume); }
     void playEffect(const std::string& path) override { audio_->playEffect(path); }
     void setEffectsVolume(float volume) override { audio_->setEffectsVolume(volume); }
-    void captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) override;
+    void captureNextFrame(const std::string& path,
+                          std::function<void(bool, const std::string&)> done) override;
     void messageBox(const std::string& title, const std::string& message) override;
     bool openURL(const std::string& url) override;
 
-private:
+  private:
     SdlWindow() = default;
     bool capture(engine::Director& director, const std::string& path);
     void enterBackground();

@@ -35,8 +35,10 @@ void boxBlur(std::vector<uint8_t>& mask, int w, int h, int radius) {
             for (int i = -radius; i <= radius; ++i) sum += at(i);
             for (int i = 0; i < len; ++i) {
                 const uint8_t v = static_cast<uint8_t>(sum / window);
-                if (horizontal) dst[static_cast<size_t>(l) * w + i] = v;
-                else dst[static_cast<size_t>(i) * w + l] = v;
+                if (horizontal)
+                    dst[static_cast<size_t>(l) * w + i] = v;
+                else
+                    dst[static_cast<size_t>(i) * w + l] = v;
                 sum += at(i + radius + 1) - at(i - radius);
             }
         }
@@ -49,7 +51,9 @@ void boxBlur(std::vector<uint8_t>& mask, int w, int h, int radius) {
 
 }  // namespace
 
-FontCache::~FontCache() { clear(); }
+FontCache::~FontCache() {
+    clear();
+}
 
 void FontCache::clear() {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
@@ -103,8 +107,10 @@ TextPicture rasterizeText(TTF_Font* font, const std::string& text, const engine:
     }
 
     int y0 = 0;
-    if (style.vAlign == engine::TextVAlign::Center) y0 = (boxHeight - totalHeight) / 2;
-    else if (style.vAlign == engine::TextVAlign::Bottom) y0 = boxHeight - totalHeight;
+    if (style.vAlign == engine::TextVAlign::Center)
+        y0 = (boxHeight - totalHeight) / 2;
+    else if (style.vAlign == engine::TextVAlign::Bottom)
+        y0 = boxHeight - totalHeight;
 
     // Coverage of the glyphs (0..255) over the whole picture.
     std::vector<uint8_t> mask(static_cast<size_t>(w) * h, 0);
@@ -118,16 +124,18 @@ TextPicture rasterizeText(TTF_Font* font, const std::string& text, const engine:
                                 : SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb) {
             int x = 0;
-            if (style.hAlign == engine::TextHAlign::Center) x = (boxWidth - argb->w) / 2;
-            else if (style.hAlign == engine::TextHAlign::Right) x = boxWidth - argb->w;
+            if (style.hAlign == engine::TextHAlign::Center)
+                x = (boxWidth - argb->w) / 2;
+            else if (style.hAlign == engine::TextHAlign::Right)
+                x = boxWidth - argb->w;
             const int dx = pic.left + x;
             const int dy = pic.top + y0 + static_cast<int>(i) * lineSkip;
             SDL_LockSurface(argb);
             for (int row = 0; row < argb->h; ++row) {
                 const int ty = dy + row;
                 if (ty < 0 || ty >= h) continue;
-                const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                                    static_cast<size_t>(row) * argb->pitch);
+                const auto* src = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(row) * argb->pitch);
                 for (int col = 0; col < argb->w; ++col) {
                     const int tx = dx + col;
                     if (tx < 0 || tx >= w) continue;
@@ -149,7 +157,8 @@ TextPicture rasterizeText(TTF_Font* font, const std::string& text, const engine:
             if (sy < 0 || sy >= h) continue;
             for (int x = 0; x < w; ++x) {
                 const int sx = x - ox;
-                if (sx >= 0 && sx < w) shadow[static_cast<size_t>(y) * w + x] = mask[static_cast<size_t>(sy) * w + sx];
+                if (sx >= 0 && sx < w)
+                    shadow[static_cast<size_t>(y) * w + x] = mask[static_cast<size_t>(sy) * w + sx];
             }
         }
         boxBlur(shadow, w, h, blur);
@@ -161,7 +170,8 @@ TextPicture rasterizeText(TTF_Font* font, const std::string& text, const engine:
     const engine::Color3B tc = style.color;
     const engine::Color4B sc = style.shadowColor;
     for (int y = 0; y < h; ++y) {
-        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                                static_cast<size_t>(y) * out->pitch);
         for (int x = 0; x < w; ++x) {
             const size_t i = static_cast<size_t>(y) * w + x;
             const float ta = mask[i] / 255.0f;

@@ -19,7 +19,7 @@ namespace platform {
 // actions, so the cache is bounded and simply dropped when it gets full.
 // Requires TTF_Init to have been called for as long as the cache lives.
 class FontCache {
-public:
+  public:
     FontCache() = default;
     ~FontCache();
     FontCache(const FontCache&) = delete;
@@ -30,7 +30,7 @@ public:
     TTF_Font* get(const std::string& path, int pixelSize);
     void clear();
 
-private:
+  private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::vector<std::string> failed_;
 };
@@ -47,8 +47,8 @@ struct TextPicture {
 // Sets `text` in `style` with the font opened at `pixelSize`, into a box of
 // boxWidth x boxHeight pixels; `scale` converts the style's design-unit
 // shadow offset and blur to pixels. Wraps at the box width when the style has
-// dimensions, breaking lines exactly as the text metrics do. Text that does not fit the box is cut at the margin. Returns a
-// null surface when nothing can be drawn (empty text, unreadable font).
+// dimensions, breaking lines exactly as the text metrics do. Text that does not fit the box is cut at the
+// margin. Returns a null surface when nothing can be drawn (empty text, unreadable font).
 TextPicture rasterizeText(TTF_Font* font, const std::string& text, const engine::TextStyle& style,
                           int boxWidth, int boxHeight, float scale);
 

@@ -46,16 +46,16 @@ void writePng(const std::string& path, int w, int h, const std::function<Color4B
 }
 
 ::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 3) {
-    const int d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
-                            std::abs(actual.b - expected.b)});
+    const int d = std::max(
+        {std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
-                                         << ") want (" << int(expected.r) << "," << int(expected.g) << ","
-                                         << int(expected.b) << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ") want ("
+           << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ")";
 }
 
 class RendererPixelTest : public testsupport::EngineFixture, public ::testing::WithParamInterface<bool> {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         resize(64, 64);
@@ -94,7 +94,8 @@ protected:
     void draw() { off_->drawFrame(director()); }
     // The pixel holding the world point (x, y).
     Color4B at(float x, float y) const {
-        return off_->pixel(static_cast<int>(std::floor(x)), off_->height() - 1 - static_cast<int>(std::floor(y)));
+        return off_->pixel(static_cast<int>(std::floor(x)),
+                           off_->height() - 1 - static_cast<int>(std::floor(y)));
     }
     // The bounding box of pixels brighter than `threshold` in any channel (world units; empty if none).
     engine::Rect ink(int threshold = 100) const {
@@ -110,7 +111,7 @@ protected:
             }
         if (x1 < 0) return {};
         return engine::Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
-                             static_cast<float>(y1 - y0 + 1));
+                            static_cast<float>(y1 - y0 + 1));
     }
     int countWhere(const std::function<bool(Color4B)>& pick) const {
         int n = 0;
@@ -135,16 +136,99 @@ struct QuadCase {
 TEST_P(RendererPixelTest, PicturesFollowAnchorScaleRotationAndFlips) {
     const QuadCase cases[] = {
         {"centred", {0.5f, 0.5f}, {32, 32}, 1, 1, 0, false, false, 22, 22, 20, kRed, kGreen, kBlue, kWhite},
-        {"anchor bottom left", {0, 0}, {10, 10}, 1, 1, 0, false, false, 10, 10, 20, kRed, kGreen, kBlue, kWhite},
-        {"anchor top right", {1, 1}, {50, 50}, 1, 1, 0, false, false, 30, 30, 20, kRed, kGreen, kBlue, kWhite},
+        {"anchor bottom left",
+         {0, 0},
+         {10, 10},
+         1,
+         1,
+         0,
+         false,
+         false,
+         10,
+         10,
+         20,
+         kRed,
+         kGreen,
+         kBlue,
+         kWhite},
+        {"anchor top right",
+         {1, 1},
+         {50, 50},
+         1,
+         1,
+         0,
+         false,
+         false,
+         30,
+         30,
+         20,
+         kRed,
+         kGreen,
+         kBlue,
+         kWhite},
         {"scaled up", {0.5f, 0.5f}, {32, 32}, 2, 2, 0, false, false, 12, 12, 40, kRed, kGreen, kBlue, kWhite},
-        {"scaled down", {0.5f, 0.5f}, {32, 32}, 0.5f, 0.5f, 0, false, false, 27, 27, 10, kRed, kGreen, kBlue, kWhite},
+        {"scaled down",
+         {0.5f, 0.5f},
+         {32, 32},
+         0.5f,
+         0.5f,
+         0,
+         false,
+         false,
+         27,
+         27,
+         10,
+         kRed,
+         kGreen,
+         kBlue,
+         kWhite},
         {"flipped x", {0.5f, 0.5f}, {32, 32}, 1, 1, 0, true, false, 22, 22, 20, kGreen, kRed, kWhite, kBlue},
         {"flipped y", {0.5f, 0.5f}, {32, 32}, 1, 1, 0, false, true, 22, 22, 20, kBlue, kWhite, kRed, kGreen},
-        {"mirrored by scale", {0.5f, 0.5f}, {32, 32}, -1, 1, 0, false, false, 22, 22, 20, kGreen, kRed, kWhite, kBlue},
-        {"rotated 90 clockwise", {0.5f, 0.5f}, {32, 32}, 1, 1, 90, false, false, 22, 22, 20, kBlue, kRed, kWhite,
+        {"mirrored by scale",
+         {0.5f, 0.5f},
+         {32, 32},
+         -1,
+         1,
+         0,
+         false,
+         false,
+         22,
+         22,
+         20,
+         kGreen,
+         kRed,
+         kWhite,
+         kBlue},
+        {"rotated 90 clockwise",
+         {0.5f, 0.5f},
+         {32, 32},
+         1,
+         1,
+         90,
+         false,
+         false,
+         22,
+         22,
+         20,
+         kBlue,
+         kRed,
+         kWhite,
          kGreen},
-        {"rotated 180", {0.5f, 0.5f}, {32, 32}, 1, 1, 180, false, false, 22, 22, 20, kWhite, kBlue, kGreen, kRed},
+        {"rotated 180",
+         {0.5f, 0.5f},
+         {32, 32},
+         1,
+         1,
+         180,
+         false,
+         false,
+         22,
+         22,
+         20,
+         kWhite,
+         kBlue,
+         kGreen,
+         kRed},
         {"scaled and flipped", {0, 0}, {4, 4}, 2, 2, 0, true, false, 4, 4, 40, kGreen, kRed, kWhite, kBlue},
     };
     for (const QuadCase& c : cases) {
@@ -346,8 +430,7 @@ TEST_P(RendererPixelTest, LabelsDrawTheirTextInColourInsideTheirBox) {
     EXPECT_GT(drawn.size.width, box.size.width * 0.7f);  // the ink spans most of the natural width
     // The strokes of an H are solid: the colour shows undiluted somewhere.
     bool solid = false;
-    for (float x = drawn.minX(); x < drawn.maxX() && !solid; ++x)
-        solid = near(at(x, drawn.midY()), kRed, 8);
+    for (float x = drawn.minX(); x < drawn.maxX() && !solid; ++x) solid = near(at(x, drawn.midY()), kRed, 8);
     EXPECT_TRUE(solid);
 }
 
@@ -409,7 +492,8 @@ TEST_P(RendererPixelTest, LabelsWrapAtTheirWidthAndStaySharpWhenScaled) {
     const engine::Rect single = ink(60);
 
     layer = showLayer();
-    auto wrapped = engine::Label::createWithTTF("HH HH", "Cubano-Regular.ttf", 12, {single.size.width * 0.75f, 60});
+    auto wrapped =
+        engine::Label::createWithTTF("HH HH", "Cubano-Regular.ttf", 12, {single.size.width * 0.75f, 60});
     wrapped->setPosition(40, 40);
     layer->addChild(wrapped);
     draw();
@@ -427,7 +511,8 @@ TEST_P(RendererPixelTest, LabelsWrapAtTheirWidthAndStaySharpWhenScaled) {
     EXPECT_NEAR(scaled.size.width, single.size.width * 3, single.size.width * 0.3f);
     // Set at the size it shows, a stroke has a solid core rather than a blur of grey.
     int solid = 0;
-    for (float x = scaled.minX(); x < scaled.maxX(); ++x) solid += near(at(x, scaled.midY()), kWhite, 10) ? 1 : 0;
+    for (float x = scaled.minX(); x < scaled.maxX(); ++x)
+        solid += near(at(x, scaled.midY()), kWhite, 10) ? 1 : 0;
     EXPECT_GT(solid, 12);
 }
 
@@ -435,8 +520,8 @@ TEST_P(RendererPixelTest, AMissingPictureDrawsNothingAndIsReportedOnce) {
     engine::Renderer& r = off_->renderer();
     off_->beginFrame({64, 64});
     for (int i = 0; i < 3; ++i)
-        r.drawImage(writableDir() + "nothing.png", {0, 0, 8, 8}, {0, 0, 8, 8}, {}, 255, engine::Color3B::white(),
-                    false, false);
+        r.drawImage(writableDir() + "nothing.png", {0, 0, 8, 8}, {0, 0, 8, 8}, {}, 255,
+                    engine::Color3B::white(), false, false);
     off_->endFrame();
     EXPECT_EQ(ink(0).size.width, 0);
     EXPECT_EQ(std::count_if(logLines().begin(), logLines().end(),

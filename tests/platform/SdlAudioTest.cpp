@@ -35,11 +35,12 @@ void writeWav(const std::string& path, double seconds) {
     u16(16);
     out.write("data", 4);
     u32(bytes);
-    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
 }
 
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -96,8 +97,8 @@ TEST_F(SdlAudioTest, MissingFilesPlayNothing) {
 TEST_F(SdlAudioTest, TheBundledMp3FilesPlay) {
     const std::filesystem::path sounds = std::filesystem::path(QUILLIMAR_ASSETS_DIR) / "sounds";
     int played = 0;
-    for (const char* name : {"bg_music.mp3", "particle_sparkle.mp3", "Star_Sound.mp3", "tap button.mp3",
-                             "Button_Click.mp3"}) {
+    for (const char* name :
+         {"bg_music.mp3", "particle_sparkle.mp3", "Star_Sound.mp3", "tap button.mp3", "Button_Click.mp3"}) {
         const std::filesystem::path p = sounds / name;
         if (!std::filesystem::exists(p)) continue;
         SCOPED_TRACE(name);

@@ -20,17 +20,20 @@ struct Recorded {
 };
 
 class SdlInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // A window drawing 320 x 568 logical pixels of a 640 x 1136 visible area.
         input.setViewport({320, 568}, {640, 1136});
         sink.touches = [this](TouchPhase phase, const std::vector<engine::Touch>& ts) {
             for (const auto& t : ts) touches.push_back({phase, t.id, t.location});
         };
-        sink.key = [this](engine::KeyCode k, bool pressed) { keys.push_back(std::to_string(static_cast<int>(k)) + (pressed ? " down" : " up")); };
+        sink.key = [this](engine::KeyCode k, bool pressed) {
+            keys.push_back(std::to_string(static_cast<int>(k)) + (pressed ? " down" : " up"));
+        };
     }
 
-    static SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    static SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0,
+                                 Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event e{};
         e.type = type;
         e.button.which = which;

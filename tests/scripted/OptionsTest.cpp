@@ -31,9 +31,9 @@ int64_t localTime(int y, int mo, int d, int h, int mi, int s) {
 }
 
 TEST(Options, EveryOptionTakesItsValue) {
-    const auto o = parse({"--headless", "--script", "a.txt", "--data-dir=/tmp/d", "--assets", "/as", "--level-file",
-                          "L.plist", "--screen", "1080x1920", "--now", "2026-07-04T12:30:05", "--seed=42",
-                          "--dump-store", "--log-input", "--first-frame-exit"});
+    const auto o = parse({"--headless", "--script", "a.txt", "--data-dir=/tmp/d", "--assets", "/as",
+                          "--level-file", "L.plist", "--screen", "1080x1920", "--now", "2026-07-04T12:30:05",
+                          "--seed=42", "--dump-store", "--log-input", "--first-frame-exit"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->script, "a.txt");

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/common/PngInfo.h"
 #include "scripted/ProgramRun.h"
@@ -20,11 +20,11 @@ using scripted::lines;
 using scripted::runQuillimar;
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
-        dir_ = fs::temp_directory_path() / ("quillimar-program-" + std::to_string(getpid()) + "-" +
-                                            std::to_string(counter++));
+        dir_ = fs::temp_directory_path() /
+               ("quillimar-program-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(dir_ / "data");
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -67,8 +67,8 @@ TEST_F(ProgramTest, BadOptionsExitTwoWithOneLine) {
 TEST_F(ProgramTest, HelpAndVersion) {
     auto r = runQuillimar({"--help"}, dir_);
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--headless", "--script", "--data-dir", "--assets", "--level-file", "--screen", "--now",
-                               "--seed", "--dump-store", "--version"})
+    for (const char* option : {"--headless", "--script", "--data-dir", "--assets", "--level-file", "--screen",
+                               "--now", "--seed", "--dump-store", "--version"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     r = runQuillimar({"--version"}, dir_);
     EXPECT_EQ(r.status, 0);
@@ -76,7 +76,8 @@ TEST_F(ProgramTest, HelpAndVersion) {
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheWindowSaysSoInOneLine) {
-    const auto r = runQuillimar({"--data-dir", data()}, dir_, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const auto r =
+        runQuillimar({"--data-dir", data()}, dir_, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.status, 1);
     ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos);
@@ -84,13 +85,21 @@ TEST_F(ProgramTest, WithoutADisplayTheWindowSaysSoInOneLine) {
 }
 
 TEST_F(ProgramTest, AScriptPlaysTheGameAndWritesItsFiles) {
-    const auto r = headless("wait 0.5\n"
-                            "screenshot " + path("splash.png") + "\n"
-                            "dump-scene " + path("splash.txt") + "\n"
-                            "wait 4   # the home screen follows the splash\n"
-                            "dump-scene " + path("home.txt") + "\n"
-                            "dump-store " + path("store.txt") + "\n",
-                            {"--now", "2026-07-04T12:00:00"});
+    const auto r = headless(
+        "wait 0.5\n"
+        "screenshot " +
+            path("splash.png") +
+            "\n"
+            "dump-scene " +
+            path("splash.txt") +
+            "\n"
+            "wait 4   # the home screen follows the splash\n"
+            "dump-scene " +
+            path("home.txt") +
+            "\n"
+            "dump-store " +
+            path("store.txt") + "\n",
+        {"--now", "2026-07-04T12:00:00"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(platform::readPngSize(path("splash.png")), engine::Size(640, 1136));
     EXPECT_NE(scripted::slurp(path("splash.txt")).find("SplashScreen"), std::string::npos);

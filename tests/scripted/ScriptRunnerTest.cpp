@@ -23,7 +23,7 @@ using program::ScriptError;
 
 // Records what a script asks of the program, one line per call.
 class RecordingHost : public program::ScriptHost {
-public:
+  public:
     void frame() override {
         ++frames;
         if (stopAfterFrames > 0 && frames >= stopAfterFrames) stop = true;
@@ -133,7 +133,8 @@ TEST(ScriptParse, CommentsBlanksAndLineEndings) {
 
 TEST(ScriptDrag, StepsOfAtMostFourUnitsThroughEveryPoint) {
     const auto path = program::dragPath({{0, 0}, {10, 0}, {10, 0}, {10, 8}});
-    const std::vector<engine::Vec2> expected = {{0, 0}, {10.0f / 3, 0}, {20.0f / 3, 0}, {10, 0}, {10, 4}, {10, 8}};
+    const std::vector<engine::Vec2> expected = {{0, 0},  {10.0f / 3, 0}, {20.0f / 3, 0},
+                                                {10, 0}, {10, 4},        {10, 8}};
     ASSERT_EQ(path.size(), expected.size());
     for (size_t i = 0; i < path.size(); ++i) {
         EXPECT_NEAR(path[i].x, expected[i].x, 1e-4f) << i;
@@ -156,17 +157,18 @@ TEST(ScriptRun, CommandsReachTheProgramInOrder) {
                                          "screenshot a.png\n"),
                                    host, error));
     host.flushFrames();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"frames 6", "down 10 20", "move 11 21", "up 12 22", "down 0 0",
-                                                    "move 3 0", "move 6 0", "up 6 0", "key 6 pressed",
-                                                    "key 6 released", "background", "frames 60", "foreground",
-                                                    "screenshot a.png"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"frames 6", "down 10 20", "move 11 21", "up 12 22", "down 0 0",
+                                        "move 3 0", "move 6 0", "up 6 0", "key 6 pressed", "key 6 released",
+                                        "background", "frames 60", "foreground", "screenshot a.png"}));
 }
 
 TEST(ScriptRun, AFailingCommandStopsTheScriptAtItsLine) {
     RecordingHost host;
     host.screenshotWorks = false;
     ScriptError error;
-    EXPECT_FALSE(program::runScript(parse("wait 0.05\n# shoot\nscreenshot /x/y.png\nkey back\n"), host, error));
+    EXPECT_FALSE(
+        program::runScript(parse("wait 0.05\n# shoot\nscreenshot /x/y.png\nkey back\n"), host, error));
     EXPECT_EQ(error.line, 3);
     EXPECT_EQ(error.text, "screenshot /x/y.png");
     EXPECT_EQ(error.message, "disk full");
@@ -184,7 +186,7 @@ TEST(ScriptRun, AClosedWindowEndsTheScriptEarlyWithoutError) {
 }
 
 class ScriptFileTest : public testsupport::EngineFixture {
-protected:
+  protected:
     std::string write(const std::string& name, const std::string& content) {
         const std::string path = writableDir() + name;
         std::ofstream(path) << content;
@@ -252,8 +254,8 @@ TEST_F(ScriptFileTest, DumpStoreListsEveryKeySortedWithTypeAndValue) {
     ASSERT_TRUE(program::runScriptFile(write("s.txt", "dump-store " + out + "\n"), host, message)) << message;
     EXPECT_EQ(read(out), program::dumpStore());
 
-    EXPECT_FALSE(program::runScriptFile(write("t.txt", "wait 0\ndump-store " + writableDir() + "no/such/dir/x\n"),
-                                        host, message));
+    EXPECT_FALSE(program::runScriptFile(
+        write("t.txt", "wait 0\ndump-store " + writableDir() + "no/such/dir/x\n"), host, message));
     EXPECT_NE(message.find("t.txt:2: cannot write"), std::string::npos) << message;
     store.close();
 }

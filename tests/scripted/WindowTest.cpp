@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "scripted/ProgramRun.h"
 
@@ -33,7 +33,8 @@ TEST(WindowTest, AClickReachesTheGameAsOneTouchAtItsDesignPoint) {
     // it (SDL ignores events sent to a window with --window), click at a
     // quarter of its height from the top, then close it.
     const std::string inner =
-        "export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0\n"  // the GL driver's own allocations outlive us
+        "export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0\n"  // the GL driver's own allocations
+                                                                      // outlive us
         + scripted::quoted(QUILLIMAR_BINARY) + " --data-dir " + scripted::quoted((dir / "data").string()) +
         " --screen 640x1136 --log-input 2>" + scripted::quoted(log) +
         " &\n"
@@ -43,7 +44,8 @@ TEST(WindowTest, AClickReachesTheGameAsOneTouchAtItsDesignPoint) {
         "xdotool windowfocus --sync $wid\n"
         "eval $(xdotool getwindowgeometry --shell $wid)\n"
         "xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1\n"
-        "for i in $(seq 200); do grep -q 'touch ended' " + scripted::quoted(log) +
+        "for i in $(seq 200); do grep -q 'touch ended' " +
+        scripted::quoted(log) +
         " && break; sleep 0.05; done\n"
         "kill -TERM $game\n"
         "wait $game\n";
@@ -54,7 +56,8 @@ TEST(WindowTest, AClickReachesTheGameAsOneTouchAtItsDesignPoint) {
         std::fputs(inner.c_str(), f);
         std::fclose(f);
     }
-    const auto r = scripted::runShell("xvfb-run -a -s '-screen 0 1280x1024x24' sh " + scripted::quoted(script), dir);
+    const auto r =
+        scripted::runShell("xvfb-run -a -s '-screen 0 1280x1024x24' sh " + scripted::quoted(script), dir);
     const std::string gameLog = scripted::slurp(log);
     EXPECT_EQ(r.status, 0) << r.out << r.err << gameLog;
 

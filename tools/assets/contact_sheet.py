@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Lays PNG files out on one sheet for review: contact_sheet.py OUT.png COLUMNS FILE...
-Each cell shows the picture (shrunk to fit) over a checkerboard, with its name."""
+"""Lays PNG files out on one sheet for review: contact_sheet.py OUT.png COLUMNS[xCELL] FILE...
+Each cell (CELL pixels square, 300 by default) shows the picture shrunk to fit over a
+checkerboard, with its name."""
 
 import os
 import struct
@@ -20,8 +21,9 @@ def esc(s):
 
 
 def main(argv):
-    out, cols, files = argv[1], int(argv[2]), argv[3:]
-    cell, label = 300, 28
+    out, layout, files = argv[1], argv[2], argv[3:]
+    cols, _, cell = layout.partition("x")
+    cols, cell, label = int(cols), int(cell or 300), 28
     rows = (len(files) + cols - 1) // cols
     base = os.path.commonpath([os.path.dirname(os.path.abspath(f)) for f in files])
     w, h = cols * cell, rows * (cell + label)

@@ -273,7 +273,7 @@ def first_run(m, out, levels):
     t.tap(m.pp(308, 250))
     t.wait(2.6)
     row = m.vs(320, 507)
-    t.tap((row[0], row[1] + 370 - 80))
+    t.tap((row[0], row[1] + 370 - 175))  # the top row of the quest list
     t.wait(1.6)
     t.shot("quest_detail")
     t.tap(m.pp(550, 805))
@@ -367,8 +367,9 @@ def progress(m, out, levels):
     t.tap(m.pp(320, 580))
     t.wait(3.5)
     t.shot("daily_puzzle")
-    daily = levels["Daily"]["118114"]["1"]
-    t.solve(daily)
+    daily = levels.get("Daily", {}).get("118114", {}).get("1")  # 14 January folds to 118114
+    if daily:
+        t.solve(daily)
     t.wait(2.0)
     t.shot("daily_gift")
     t.tap(m.pp(320, 390))
@@ -398,7 +399,7 @@ def main(argv):
             shots += tour.run(exe, level_file, data)
         if shots:
             sheet = os.path.join(out, "contact_%s.png" % size)
-            subprocess.run([sys.executable, os.path.join(HERE, "contact_sheet.py"), sheet, "6"]
+            subprocess.run([sys.executable, os.path.join(HERE, "contact_sheet.py"), sheet, "6x400"]
                            + shots, check=True)
             print("%s: %d screens, %s" % (size, len(shots), sheet))
 

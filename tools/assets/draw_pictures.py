@@ -601,7 +601,8 @@ def quest_row_done():
 @picture("Black_penal.png")
 def row_cover():
     p = Picture(600, 150)
-    p.add(rrect(6, 4, 588, 142, 22, "#000000"))
+    # drawn at opacity 170 over a locked row: a warm dark brown rather than black
+    p.add(rrect(6, 4, 588, 142, 22, "#2e1405"))
     return p
 
 
@@ -1166,7 +1167,7 @@ def daily_button(n):
 @picture("daily_level_black.png")
 def daily_cover():
     p = Picture(440, 116)
-    p.add(rrect(4, 4, 432, 106, 24, "#000000"))
+    p.add(rrect(4, 4, 432, 106, 24, "#2e1405"))
     return p
 
 

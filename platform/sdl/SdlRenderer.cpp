@@ -13,6 +13,7 @@ namespace {
 
 // Textures not drawn for this many frames are dropped (3 s at 60 frames a second).
 constexpr uint64_t kKeepFrames = 180;
+constexpr uint64_t kKeepPictureFrames = 1200;
 constexpr size_t kTextBudget = size_t{48} << 20;
 constexpr size_t kScaledBudget = size_t{96} << 20;
 // A picture that got a new scaled copy this recently is probably being
@@ -88,6 +89,15 @@ void SdlRenderer::endFrame() {
     if (frame_ % 30 == 0) {
         evict(texts_, textBytes_, kTextBudget);
         evict(scaled_, scaledBytes_, kScaledBudget);
+        for (auto it = pictures_.begin(); it != pictures_.end();) {
+            if (it->second.lastFrame + kKeepPictureFrames < frame_) {
+                SDL_DestroyTexture(it->second.texture);
+                if (it->second.surface) SDL_FreeSurface(it->second.surface);
+                it = pictures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 }
 
@@ -119,7 +129,10 @@ engine::AffineTransform SdlRenderer::toPixels(const engine::AffineTransform& toW
 }
 
 SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
-    if (auto it = pictures_.find(path); it != pictures_.end()) return &it->second;
+    if (auto it = pictures_.find(path); it != pictures_.end()) {
+        it->second.lastFrame = frame_;
+        return &it->second;
+    }
     if (std::find(missing_.begin(), missing_.end(), path) != missing_.end()) return nullptr;
     SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
     SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -133,7 +146,7 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    Picture pic{texture, nullptr, argb->w, argb->h};
+    Picture pic{texture, nullptr, argb->w, argb->h, frame_};
     if (scaledCache_)
         pic.surface = argb;
     else

@@ -38,7 +38,9 @@ class SdlRenderer : public engine::Renderer {
     // world (0,0)-(visibleSize) onto target pixels (0,0)-(targetPixels) of the
     // renderer's (logical) output.
     void beginFrame(engine::Size visibleSize, engine::Size targetPixels);
-    // Ends a frame (does not present): drops cached textures unused for a while.
+    // Ends a frame (does not present): drops cached textures unused for a
+    // while (set texts and scaled copies after 3 s, pictures after 20 s, so
+    // the pictures of a screen left behind do not pile up).
     void endFrame();
 
     void drawImage(const std::string& path, engine::Rect source, engine::Rect dest,
@@ -65,6 +67,7 @@ class SdlRenderer : public engine::Renderer {
         SDL_Texture* texture = nullptr;
         SDL_Surface* surface = nullptr;  // kept on software renderers, for scaling
         int width = 0, height = 0;
+        uint64_t lastFrame = 0;
     };
     struct Cached {
         SDL_Texture* texture = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace {
 
@@ -527,6 +528,32 @@ TEST_P(RendererPixelTest, AMissingPictureDrawsNothingAndIsReportedOnce) {
     EXPECT_EQ(std::count_if(logLines().begin(), logLines().end(),
                             [](const std::string& l) { return l.find("nothing.png") != std::string::npos; }),
               1);
+}
+
+TEST_P(RendererPixelTest, TexturesOfAScreenLeftBehindAreDroppedAndComeBackWhenNeeded) {
+    engine::Layer* layer = showLayer();
+    auto sprite = engine::Sprite::create("quad.png");
+    sprite->setPosition(32, 32);
+    sprite->setScale(1.5f);
+    layer->addChild(sprite);
+    auto label = engine::Label::createWithTTF("HH", "Cubano-Regular.ttf", 16);
+    label->setPosition(32, 10);
+    layer->addChild(label);
+    draw();
+    EXPECT_EQ(off_->sdl().pictureCount(), 1u);
+    EXPECT_EQ(off_->sdl().textCount(), 1u);
+
+    sprite->setVisible(false);
+    label->setVisible(false);
+    for (int i = 0; i < 1300; ++i) off_->sdl().endFrame();  // about 20 s of frames without them
+    EXPECT_EQ(off_->sdl().pictureCount(), 0u);
+    EXPECT_EQ(off_->sdl().textCount(), 0u);
+    EXPECT_EQ(off_->sdl().scaledCount(), 0u);
+
+    sprite->setVisible(true);
+    draw();
+    EXPECT_TRUE(near(at(20, 44), kRed));
+    EXPECT_TRUE(near(at(44, 20), kWhite));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RendererPixelTest, ::testing::Values(true, false),

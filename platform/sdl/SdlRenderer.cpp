@@ -19,6 +19,7 @@ constexpr size_t kScaledBudget = size_t{96} << 20;
 // A picture that got a new scaled copy this recently is probably being
 // animated; drawing it scaled on the fly beats making a copy every frame.
 constexpr uint64_t kScaleAnimationFrames = 3;
+constexpr int kMaxScaledSide = 4096;
 
 bool near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
@@ -75,7 +76,8 @@ void SdlRenderer::beginFrame(engine::Size visibleSize, engine::Size targetPixels
     const float sx = visibleSize.width > 0 ? targetPixels.width / visibleSize.width : 1.0f;
     const float sy = visibleSize.height > 0 ? targetPixels.height / visibleSize.height : 1.0f;
     worldToPixels_ = {sx, 0.0f, 0.0f, -sy, 0.0f, targetPixels.height};
-    pixelsPerUnit_ = sx;
+    target_ = SDL_Rect{0, 0, static_cast<int>(std::ceil(targetPixels.width)),
+                       static_cast<int>(std::ceil(targetPixels.height))};
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -207,6 +209,11 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
     dst.w = static_cast<int>(std::lround(std::max(bl.x, br.x))) - dst.x;
     dst.h = static_cast<int>(std::lround(std::max(bl.y, tl.y))) - dst.y;
     if (dst.w <= 0 || dst.h <= 0) return true;
+    // Off the target (a popup parked outside the screen): nothing to draw.
+    const SDL_Rect target = clips_.empty() ? target_ : clips_.back();
+    if (SDL_HasIntersection(&dst, &target) == SDL_FALSE) return true;
+    // A picture blown up far beyond the screen is not worth a copy of its own.
+    if (dst.w > kMaxScaledSide || dst.h > kMaxScaledSide) return false;
 
     SDL_Texture* texture = pic.texture;
     const SDL_Rect* from = &src;

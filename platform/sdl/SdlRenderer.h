@@ -97,7 +97,7 @@ class SdlRenderer : public engine::Renderer {
     bool software_ = false;     // the renderer rasterises on the CPU
     bool scaledCache_ = false;  // axis-aligned pictures go through the scaled-copy cache
     engine::AffineTransform worldToPixels_;
-    float pixelsPerUnit_ = 1.0f;
+    SDL_Rect target_{0, 0, 0, 0};  // the whole output, in the renderer's (logical) pixels
     uint64_t frame_ = 0;
     std::unordered_map<std::string, Picture> pictures_;
     std::vector<std::string> missing_;

@@ -258,6 +258,23 @@ TEST_P(RendererPixelTest, PicturesFollowAnchorScaleRotationAndFlips) {
     }
 }
 
+TEST_P(RendererPixelTest, PicturesFarOutsideOrFarLargerThanTheScreen) {
+    engine::Layer* layer = showLayer();
+    auto parked = engine::Sprite::create("red.png");  // a popup waiting off-screen
+    parked->setPosition(-500, 32);
+    parked->setScale(4);
+    layer->addChild(parked);
+    auto huge = engine::Sprite::create("quad.png");  // a pulse blown up 400 times
+    huge->setPosition(32 - 2000, 32 + 2000);
+    huge->setScale(400);
+    layer->addChild(huge);
+    draw();
+    // The screen shows the middle of the giant's bottom right quarter.
+    EXPECT_TRUE(near(at(2, 2), kWhite));
+    EXPECT_TRUE(near(at(62, 62), kWhite));
+    EXPECT_EQ(off_->sdl().scaledCount(), 0u);  // no copy for either
+}
+
 TEST_P(RendererPixelTest, RotationByAnyAngleIsExact) {
     engine::Layer* layer = showLayer();
     auto sprite = engine::Sprite::create("white.png");  // 8 x 8

@@ -236,6 +236,8 @@ Rect Node::getBoundingBox() const {
 
 Action* Node::runAction(ActionPtr action) {
     if (!action) return nullptr;
+    // An action can drive one node at a time; one still running elsewhere runs here as a copy.
+    if (action->getTarget() != nullptr) action = action->clone();
     Action* raw = action.get();
     action->startWithTarget(this);
     impl().actions.push_back({std::move(action), stampNow(), false});

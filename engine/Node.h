@@ -138,7 +138,8 @@ class Node : public std::enable_shared_from_this<Node> {
 
     // --- Actions ----------------------------------------------------------
     // Starts the action on this node at once; it first advances on the next
-    // step. Returns the action for stopAction.
+    // step. Returns the action for stopAction: the given one, or a fresh copy
+    // when the given one is still running on a node.
     Action* runAction(ActionPtr action);
     void stopAction(Action* action);
     void stopActionByTag(int tag);
@@ -187,7 +188,9 @@ class Node : public std::enable_shared_from_this<Node> {
     virtual std::string describe() const;
     virtual const char* typeName() const { return "Node"; }
 
-    // Advances this node's schedules and actions by dt. Called by the director.
+    // Advances this node's actions, then its update(), then its scheduled calls,
+    // by dt. Called by the director for every node of the running scene; work
+    // added during a director step first advances on the next step.
     void stepSchedulesAndActions(float dt);
 
   private:

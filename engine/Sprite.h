@@ -1,6 +1,6 @@
 #pragma once
 // A picture. The picture is named by its plain file name and found through the
-// resource lookup (engine/Resources.h); the sprite's content size is the
+// resource lookup (fullPathForFilename, engine/Services.h); the sprite's content size is the
 // picture's size in pixels. A missing picture logs one line and draws nothing
 // (content size 0 x 0).
 

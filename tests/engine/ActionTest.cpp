@@ -328,6 +328,23 @@ TEST_F(ActionTest, StopActionAndStopByTag) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTest, OneActionRunOnTwoNodesDrivesEachOnItsOwn) {
+    Node* a = addNode();
+    Node* b = addNode();
+    b->setPosition(100, 0);
+    ActionPtr move = moveBy(0.5f, {10, 0});
+    Action* first = a->runAction(move);
+    Action* second = b->runAction(move);
+    EXPECT_EQ(first, move.get());
+    EXPECT_NE(second, first);
+    step(30);
+    EXPECT_EQ(a->getPosition(), Vec2(10, 0));
+    EXPECT_EQ(b->getPosition(), Vec2(110, 0));
+    a->runAction(move);  // finished: it can run again
+    step(30);
+    EXPECT_EQ(a->getPosition(), Vec2(20, 0));
+}
+
 // --- Actions and the tree ---------------------------------------------------------
 
 TEST_F(ActionTest, RemovedNodeStopsItsActionsAndThoseOfItsChildren) {

@@ -152,6 +152,8 @@ class Node : public std::enable_shared_from_this<Node> {
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
     // Calls fn every `interval` seconds (0 = every step) after a first `delay`,
     // `repeat` + 1 times in all, or forever with kRepeatForever. Same key rule.
+    // With delay 0 the first call comes one interval after the scheduling. At
+    // most one call per step; fn gets the seconds since its previous call.
     static constexpr unsigned kRepeatForever = 0xffffffffu;
     void schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
                   const std::string& key);

@@ -406,6 +406,25 @@ TEST_F(ActionTest, CallbackMayRemoveItsOwnNodeAndASibling) {
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
 }
 
+TEST_F(ActionTest, CallbackMayRemoveTheSubtreeItRunsIn) {
+    std::weak_ptr<Node> parentWeak, childWeak;
+    bool after = false;
+    {
+        auto parent = Node::create();  // no work of its own: only the tree holds it
+        auto child = Node::create();
+        parentWeak = parent;
+        childWeak = child;
+        child->runAction(sequence({callFuncN([](Node* self) { self->getParent()->removeFromParent(); }),
+                                   callFunc([&] { after = true; })}));
+        parent->addChild(std::move(child));
+        scene_->addChild(std::move(parent));
+    }
+    step();
+    EXPECT_TRUE(parentWeak.expired());
+    EXPECT_TRUE(childWeak.expired());
+    EXPECT_FALSE(after);
+}
+
 TEST_F(ActionTest, FrameAnimationShowsEachPictureAndRestoresTheFirst) {
     auto sprite = Sprite::create("red_30x20.png");
     Sprite* s = scene_->addChild(sprite);

@@ -20,6 +20,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "puzzle/LevelData.h"
 #include "program/Dumps.h"
 #include "program/Game.h"
 #include "program/Script.h"
@@ -202,6 +203,9 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     engine::setWritablePath(dataDir);
     app::installAssetSearchPaths(assetsDir);
     if (!o.levelFile.empty()) engine::addResourceAlias("LevelInfo.plist", fs::absolute(o.levelFile).string());
+    // The game cannot run without its level data: stop before the save is
+    // opened, so a bad file never touches the player's progress.
+    if (std::string why; !loadLevelInfo(&why)) return fail(kExitFailure, why);
     openGameStore(dataDir);
 
     if (o.dumpStore) {

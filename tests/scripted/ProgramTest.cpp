@@ -149,4 +149,26 @@ TEST_F(ProgramTest, AMalformedLineFailsBeforeAnythingRuns) {
     EXPECT_NE(w.err.find("script.txt:2: cannot write"), std::string::npos) << w.err;
 }
 
+TEST_F(ProgramTest, ABrokenLevelFileStopsTheGameAndLeavesTheSaveAlone) {
+    ASSERT_EQ(headless("wait 4\n").status, 0);
+    const auto before = runQuillimar({"--dump-store", "--data-dir", data()}, dir_);
+    ASSERT_EQ(before.status, 0);
+    ASSERT_FALSE(before.out.empty());
+
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"truncated.plist", "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>Levels</key><dict>"},
+        {"not-a-plist.plist", "Name=ABCD\n"},
+        {"empty.plist", ""},
+    };
+    for (const auto& [name, text] : files) {
+        SCOPED_TRACE(name);
+        std::ofstream(path(name)) << text;
+        const auto r = headless("wait 4\n", {"--level-file", path(name)});
+        EXPECT_EQ(r.status, 1);
+        ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+        EXPECT_EQ(runQuillimar({"--dump-store", "--data-dir", data()}, dir_).out, before.out);
+    }
+}
+
 }  // namespace

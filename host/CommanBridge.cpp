@@ -4,6 +4,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
+#include "host/ExitDialog.h"
 #include "quests/PlayServiceBridge.h"
 #include "timers/RewardTimers.h"
 
@@ -74,6 +75,7 @@ void CommanBridge::shareDone() {
 
 void CommanBridge::showExitDialog() {
     engine::log("host: showExitPop");
+    host::toggleExitDialog();
 }
 
 void CommanBridge::openShareGameLink(const std::string& text) {

@@ -20,10 +20,10 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlWindow.h"
-#include "puzzle/LevelData.h"
 #include "program/Dumps.h"
 #include "program/Game.h"
 #include "program/Script.h"
+#include "puzzle/LevelData.h"
 
 namespace program {
 namespace {

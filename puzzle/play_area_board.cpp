@@ -45,30 +45,30 @@ void play_area::buildBackdropAndBar() {
     panel->setPosition(320, 600);
     gridPanel = boardLayer->addChild(panel);
 
-    for (const puzzle::BarButtonSpec& spec : puzzle::kBarButtons) {
-        auto button = engine::Sprite::create("play_area_btn_" + std::to_string(spec.number) + ".png");
-        button->setTag(spec.number);
-        auto label = engine::Label::createWithTTF(spec.label, puzzle::kFontFile, barLabelFontSize());
+    for (const puzzle::BarButtonSpec& bar : puzzle::kBarButtons) {
+        auto button = engine::Sprite::create("play_area_btn_" + std::to_string(bar.number) + ".png");
+        button->setTag(bar.number);
+        auto label = engine::Label::createWithTTF(bar.label, puzzle::kFontFile, barLabelFontSize());
         label->setTextColor(puzzle::kBrown);
-        label->setPosition(spec.labelPosition);
-        barLabels[spec.number] = button->addChild(label);
-        if (spec.number == 7) {
+        label->setPosition(bar.labelPosition);
+        barLabels[bar.number] = button->addChild(label);
+        if (bar.number == 7) {
             if (!hasWordsButton()) continue;
-            button->setPosition(puzzle::viewPointTop(spec.x, spec.y));
+            button->setPosition(puzzle::viewPointTop(bar.x, bar.y));
             auto badge = engine::Sprite::create("all_hide.png");
             badge->setPosition(77, 80);
             badge->setVisible(false);
             allFoundBadge = button->addChild(badge);
         } else {
             // Buttons 1..5 rise into place one after the other.
-            const engine::Vec2 place = puzzle::viewPoint(spec.x, spec.y);
+            const engine::Vec2 place = puzzle::viewPoint(bar.x, bar.y);
             button->setPosition(place - engine::Vec2(0.0f, 300.0f));
             button->runAction(engine::sequence({
-                engine::delayTime(1.0f + 0.2f * static_cast<float>(spec.number)),
+                engine::delayTime(1.0f + 0.2f * static_cast<float>(bar.number)),
                 engine::moveTo(0.5f, place),
             }));
         }
-        barButtons[spec.number] = addChild(button, 10);
+        barButtons[bar.number] = addChild(button, 10);
     }
     hint_Chack_Counter();
     setBarButtonEnabled(2, false);

@@ -93,9 +93,9 @@ protected:
     }
     // Taps the bar button with the given number at its layout point.
     void tapBar(int number) {
-        for (const auto& spec : puzzle::kBarButtons) {
-            if (spec.number != number) continue;
-            tap(number == 7 ? puzzle::viewPointTop(spec.x, spec.y) : puzzle::viewPoint(spec.x, spec.y));
+        for (const auto& bar : puzzle::kBarButtons) {
+            if (bar.number != number) continue;
+            tap(number == 7 ? puzzle::viewPointTop(bar.x, bar.y) : puzzle::viewPoint(bar.x, bar.y));
         }
     }
     std::string recordKey(int index) const {

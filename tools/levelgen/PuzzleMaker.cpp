@@ -62,10 +62,10 @@ std::vector<std::string> PuzzleMaker::hiddenWordsOf(const std::string& grid, int
     return out;
 }
 
-bool PuzzleMaker::chooseLengths(const PuzzleSpec& spec, Rng& rng, std::vector<int>& lengths) const {
-    const int total = spec.n * spec.n;
+bool PuzzleMaker::chooseLengths(const PuzzleSpec& plan, Rng& rng, std::vector<int>& lengths) const {
+    const int total = plan.n * plan.n;
     lengths.clear();
-    if (spec.n == 2) {
+    if (plan.n == 2) {
         // One four-letter word, or two everyday two-letter words.
         if (rng.below(3) == 0) {
             lengths = {2, 2};
@@ -74,15 +74,15 @@ bool PuzzleMaker::chooseLengths(const PuzzleSpec& spec, Rng& rng, std::vector<in
         }
         return true;
     }
-    const int lo = std::max(1, (total + spec.maxLen - 1) / spec.maxLen);
-    const int hi = std::min(10, total / spec.minLen);
+    const int lo = std::max(1, (total + plan.maxLen - 1) / plan.maxLen);
+    const int hi = std::min(10, total / plan.minLen);
     if (lo > hi) return false;
     const int count = rng.between(lo, hi);
-    lengths.assign(static_cast<size_t>(count), spec.minLen);
-    int extra = total - count * spec.minLen;
+    lengths.assign(static_cast<size_t>(count), plan.minLen);
+    int extra = total - count * plan.minLen;
     while (extra > 0) {
         const size_t k = static_cast<size_t>(rng.below(count));
-        if (lengths[k] < spec.maxLen) {
+        if (lengths[k] < plan.maxLen) {
             ++lengths[k];
             --extra;
         }
@@ -90,16 +90,16 @@ bool PuzzleMaker::chooseLengths(const PuzzleSpec& spec, Rng& rng, std::vector<in
     return true;
 }
 
-bool PuzzleMaker::chooseWords(const PuzzleSpec& spec, Rng& rng, std::vector<std::string>& words) const {
+bool PuzzleMaker::chooseWords(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const {
     std::vector<int> lengths;
-    if (!chooseLengths(spec, rng, lengths)) return false;
+    if (!chooseLengths(plan, rng, lengths)) return false;
     words.clear();
     for (int len : lengths) {
         if (static_cast<size_t>(len) >= byLength_.size()) return false;
         const auto& ids = byLength_[static_cast<size_t>(len)];
         // The commonest-first list cut at the package's size.
         size_t limit = 0;
-        while (limit < ids.size() && lexicon_.sizeOf(ids[limit]) <= spec.maxSize) ++limit;
+        while (limit < ids.size() && lexicon_.sizeOf(ids[limit]) <= plan.maxSize) ++limit;
         if (limit == 0) return false;
         int best = -1;
         for (int tries = 0; tries < 8; ++tries) {
@@ -115,11 +115,11 @@ bool PuzzleMaker::chooseWords(const PuzzleSpec& spec, Rng& rng, std::vector<std:
     return true;
 }
 
-bool PuzzleMaker::chooseThemeWords(const PuzzleSpec& spec, Rng& rng, std::vector<std::string>& words) const {
-    const int total = spec.n * spec.n;
+bool PuzzleMaker::chooseThemeWords(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const {
+    const int total = plan.n * plan.n;
     std::vector<std::string> pool;
-    for (const auto& w : spec.theme->words) {
-        if (static_cast<int>(w.size()) >= spec.minLen && static_cast<int>(w.size()) <= spec.maxLen)
+    for (const auto& w : plan.theme->words) {
+        if (static_cast<int>(w.size()) >= plan.minLen && static_cast<int>(w.size()) <= plan.maxLen)
             pool.push_back(w);
     }
     // Less used words first, in a random order within the same use.
@@ -135,7 +135,7 @@ bool PuzzleMaker::chooseThemeWords(const PuzzleSpec& spec, Rng& rng, std::vector
         for (const auto& w : pool) {
             const int len = static_cast<int>(w.size());
             const int left = total - sum - len;
-            if (left < 0 || (left > 0 && left < spec.minLen)) continue;
+            if (left < 0 || (left > 0 && left < plan.minLen)) continue;
             if (words.size() == 9 && left != 0) continue;
             words.push_back(w);
             sum += len;
@@ -149,8 +149,8 @@ bool PuzzleMaker::chooseThemeWords(const PuzzleSpec& spec, Rng& rng, std::vector
     return false;
 }
 
-bool PuzzleMaker::arrangeForDisplay(const PuzzleSpec& spec, Rng& rng, std::vector<std::string>& words) const {
-    const int capacity = wordBoxRowCapacity(spec.n);
+bool PuzzleMaker::arrangeForDisplay(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const {
+    const int capacity = wordBoxRowCapacity(plan.n);
     for (const auto& w : words) {
         if (static_cast<int>(w.size()) > capacity) return false;
     }
@@ -180,24 +180,24 @@ bool PuzzleMaker::arrangeForDisplay(const PuzzleSpec& spec, Rng& rng, std::vecto
     }
     // No two singles fit together, so they take a row each after the pairs.
     for (auto& s : singles) words.push_back(s);
-    return wordBoxRows(words, capacity) <= spec.maxRows;
+    return wordBoxRows(words, capacity) <= plan.maxRows;
 }
 
-bool PuzzleMaker::make(const PuzzleSpec& spec, Rng& rng, Puzzle& out) {
+bool PuzzleMaker::make(const PuzzleSpec& plan, Rng& rng, Puzzle& out) {
     const size_t hiddenLimit = 200;
     for (int attempt = 0; attempt < 400; ++attempt) {
         std::vector<std::string> words;
-        const bool chosen = spec.theme ? chooseThemeWords(spec, rng, words) : chooseWords(spec, rng, words);
-        if (!chosen || !arrangeForDisplay(spec, rng, words)) continue;
+        const bool chosen = plan.theme ? chooseThemeWords(plan, rng, words) : chooseWords(plan, rng, words);
+        if (!chosen || !arrangeForDisplay(plan, rng, words)) continue;
         for (int order = 0; order < 6; ++order) {
             std::vector<std::string> solve = words;
             rng.shuffle(solve);
-            std::string grid = buildGravityGrid(solve, spec.n, rng, 20000);
+            std::string grid = buildGravityGrid(solve, plan.n, rng, 20000);
             if (grid.empty()) continue;
             std::vector<std::string> hidden;
-            if (spec.hiddenWords) {
-                hidden = hiddenWordsOf(grid, spec.n, words, hiddenLimit - words.size());
-                if (static_cast<int>(hidden.size()) < spec.minHidden) break;
+            if (plan.hiddenWords) {
+                hidden = hiddenWordsOf(grid, plan.n, words, hiddenLimit - words.size());
+                if (static_cast<int>(hidden.size()) < plan.minHidden) break;
             }
             out.grid = std::move(grid);
             out.words = std::move(words);

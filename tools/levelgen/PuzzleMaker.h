@@ -43,10 +43,10 @@ class PuzzleMaker {
   public:
     explicit PuzzleMaker(const Lexicon& lexicon);
 
-    // Makes a puzzle for `spec` from the random stream `rng`; false when no
+    // Makes a puzzle for `plan` from the random stream `rng`; false when no
     // puzzle was found within the attempt limit. Words used are counted, and
     // less used words are preferred by later puzzles.
-    bool make(const PuzzleSpec& spec, Rng& rng, Puzzle& out);
+    bool make(const PuzzleSpec& plan, Rng& rng, Puzzle& out);
 
     // The hidden words of a grid: every word of the broad list (3+ letters,
     // scowl size kHiddenMaxSize or below, not offensive) that can be traced on it and is
@@ -55,10 +55,10 @@ class PuzzleMaker {
                                            const std::vector<std::string>& listed, size_t limit) const;
 
   private:
-    bool chooseLengths(const PuzzleSpec& spec, Rng& rng, std::vector<int>& lengths) const;
-    bool chooseWords(const PuzzleSpec& spec, Rng& rng, std::vector<std::string>& words) const;
-    bool chooseThemeWords(const PuzzleSpec& spec, Rng& rng, std::vector<std::string>& words) const;
-    bool arrangeForDisplay(const PuzzleSpec& spec, Rng& rng, std::vector<std::string>& words) const;
+    bool chooseLengths(const PuzzleSpec& plan, Rng& rng, std::vector<int>& lengths) const;
+    bool chooseWords(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const;
+    bool chooseThemeWords(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const;
+    bool arrangeForDisplay(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const;
 
     const Lexicon& lexicon_;
     WordTrie hiddenTrie_;

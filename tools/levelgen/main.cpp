@@ -370,21 +370,21 @@ int run(int argc, char** argv) {
             for (int k = 0; k < 20; ++k) spread[static_cast<size_t>(k)] = k;
             sideRng.shuffle(spread);
             for (int P = 1; P <= 20; ++P) {
-                PuzzleSpec spec;
-                spec.n =
+                PuzzleSpec plan;
+                plan.n =
                     band.sides[static_cast<size_t>(spread[static_cast<size_t>(P - 1)]) % band.sides.size()];
                 // The first puzzles of all open on 2 x 2 grids.
-                if (L == 1 && S == 1 && P <= 4) spec.n = 2;
-                spec.minLen = band.minLen;
-                spec.maxLen = band.maxLen;
-                if (spec.n == 2 || band.minLen == 0) usualLengths(spec.n, spec.minLen, spec.maxLen);
-                spec.maxSize = band.maxSize;
-                spec.maxRows = maxRowsFor(spec.n);
-                spec.minHidden = questMinHidden(L, S, P);
+                if (L == 1 && S == 1 && P <= 4) plan.n = 2;
+                plan.minLen = band.minLen;
+                plan.maxLen = band.maxLen;
+                if (plan.n == 2 || band.minLen == 0) usualLengths(plan.n, plan.minLen, plan.maxLen);
+                plan.maxSize = band.maxSize;
+                plan.maxRows = maxRowsFor(plan.n);
+                plan.minHidden = questMinHidden(L, S, P);
                 Rng rng(mixSeed(seed, static_cast<uint64_t>(L), static_cast<uint64_t>(S),
                                 static_cast<uint64_t>(P)));
                 Puzzle puzzle;
-                if (!maker.make(spec, rng, puzzle)) {
+                if (!maker.make(plan, rng, puzzle)) {
                     std::fprintf(stderr, "level_generator: no puzzle found for %s %s %d\n", kPackageNames[L],
                                  kSubNames[S], P);
                     return 1;
@@ -418,17 +418,17 @@ int run(int argc, char** argv) {
             for (int L = 1; L <= 3; ++L) {
                 const Theme& theme =
                     themes[themeOrder[static_cast<size_t>(dayIndex * 3 + L - 1) % themes.size()]];
-                PuzzleSpec spec;
-                spec.n = L == 3 ? 6 : 5;
-                spec.minLen = 3;
-                spec.maxLen = 8;
-                spec.maxRows = maxRowsFor(spec.n);
-                spec.hiddenWords = false;
-                spec.theme = &theme;
+                PuzzleSpec plan;
+                plan.n = L == 3 ? 6 : 5;
+                plan.minLen = 3;
+                plan.maxLen = 8;
+                plan.maxRows = maxRowsFor(plan.n);
+                plan.hiddenWords = false;
+                plan.theme = &theme;
                 Rng rng(mixSeed(seed, 5000 + static_cast<uint64_t>(M), static_cast<uint64_t>(D),
                                 static_cast<uint64_t>(L)));
                 Puzzle puzzle;
-                if (!maker.make(spec, rng, puzzle)) {
+                if (!maker.make(plan, rng, puzzle)) {
                     std::fprintf(stderr, "level_generator: no daily puzzle found for %s/%d (theme %s)\n",
                                  day.key.c_str(), L, theme.title.c_str());
                     return 1;

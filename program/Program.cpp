@@ -18,7 +18,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "program/Dumps.h"
 #include "program/Game.h"
@@ -30,71 +29,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Without a display: the headless backend, whose captures are drawn by the
-// SDL software renderer at the frame size, as the window would draw them.
-class HeadlessProgramBackend : public platform::HeadlessBackend {
-  public:
-    void captureNextFrame(const std::string& path,
-                          std::function<void(bool, const std::string&)> done) override {
-        captures_.push_back({path, std::move(done)});
-    }
-    // Ends a frame: completes the captures asked for since the last one.
-    void finishFrame() {
-        if (captures_.empty()) return;
-        std::vector<Capture> captures;
-        captures.swap(captures_);
-        drawCurrentFrame();
-        for (Capture& c : captures) {
-            std::string error;
-            const bool ok = offscreen_ && offscreen_->savePng(c.path, &error);
-            if (!ok) engine::log("capture: cannot write '%s': %s", c.path.c_str(), error.c_str());
-            if (c.done) c.done(ok, c.path);
-        }
-    }
-    // Draws the current frame and writes it to `path`.
-    bool writeFrame(const std::string& path, std::string& error) {
-        drawCurrentFrame();
-        if (!offscreen_ || !offscreen_->ok()) {
-            error = "cannot draw offscreen: " + std::string(SDL_GetError());
-            return false;
-        }
-        if (offscreen_->savePng(path, &error)) return true;
-        error = "cannot write '" + path + "': " + error;
-        return false;
-    }
-    void drawCurrentFrame() {
-        engine::Director& d = engine::Director::getInstance();
-        const int w = static_cast<int>(d.getFrameSize().width), h = static_cast<int>(d.getFrameSize().height);
-        if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
-            offscreen_ = std::make_unique<platform::OffscreenRenderer>(w, h);
-        if (offscreen_->ok()) offscreen_->drawFrame(d);
-    }
-
-  private:
-    struct Capture {
-        std::string path;
-        std::function<void(bool, const std::string&)> done;
-    };
-    std::vector<Capture> captures_;
-    std::unique_ptr<platform::OffscreenRenderer> offscreen_;
-};
-
+// Without a display: frames are drawn to nothing unless a capture or a
+// screenshot asks for a picture, which the headless backend draws in software
+// at the frame size, as the window would draw it.
 class HeadlessScriptHost : public ScriptHost {
   public:
-    explicit HeadlessScriptHost(HeadlessProgramBackend& backend) : backend_(backend) {}
+    explicit HeadlessScriptHost(platform::HeadlessBackend& backend) : backend_(backend) {}
     void frame() override {
         engine::Director::getInstance().step();
-        backend_.finishFrame();
+        backend_.drawFrame();
     }
     bool screenshot(const std::string& path, std::string& error) override {
-        return backend_.writeFrame(path, error);
+        return backend_.writeFrame(path, &error);
     }
     void background() override { gameDidEnterBackground(); }
     void foreground() override { gameWillEnterForeground(); }
     bool stopped() const override { return engine::Director::getInstance().isEndRequested(); }
 
   private:
-    HeadlessProgramBackend& backend_;
+    platform::HeadlessBackend& backend_;
 };
 
 // A replay in the window: real-time frames, the player's input ignored.
@@ -222,14 +175,14 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Director& director = engine::Director::getInstance();
     int status = kExitOk;
     if (o.headless) {
-        HeadlessProgramBackend backend;
+        platform::HeadlessBackend backend;
         director.setBackend(&backend);
         director.setFrameSize(engine::Size(static_cast<float>(o.screenWidth.value_or(640)),
                                            static_cast<float>(o.screenHeight.value_or(1136))));
         launchGame();
         if (o.firstFrameExit) {
             director.step();
-            backend.drawCurrentFrame();
+            backend.renderFrame();
             reportFirstFrame(out);
         } else {
             HeadlessScriptHost host(backend);

@@ -110,31 +110,48 @@ bool HeadlessBackend::openURL(const std::string& url) {
     return openURLResult_;
 }
 
-void HeadlessBackend::drawFrame() {
+OffscreenRenderer* HeadlessBackend::drawOffscreen() {
     engine::Director& director = engine::Director::getInstance();
-    if (captures_.empty()) {
-        engine::NullRenderer none;
-        director.drawFrame(none);
-        return;
-    }
-    std::vector<Capture> captures;
-    captures.swap(captures_);
-    // Drawn in software at the frame size, as the window would show it.
     const engine::Size frame = director.getFrameSize();
     const int w = std::max(1, static_cast<int>(std::lround(frame.width)));
     const int h = std::max(1, static_cast<int>(std::lround(frame.height)));
     if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
         offscreen_ = std::make_unique<OffscreenRenderer>(w, h);
-    if (offscreen_->ok()) offscreen_->drawFrame(director);
+    if (!offscreen_->ok()) return nullptr;
+    offscreen_->drawFrame(director);
+    return offscreen_.get();
+}
+
+void HeadlessBackend::drawFrame() {
+    if (captures_.empty()) {
+        engine::NullRenderer none;
+        engine::Director::getInstance().drawFrame(none);
+        return;
+    }
+    std::vector<Capture> captures;
+    captures.swap(captures_);
+    OffscreenRenderer* drawn = drawOffscreen();
     for (Capture& c : captures) {
         std::string error = "cannot draw offscreen";
-        const bool ok = offscreen_->ok() && offscreen_->savePng(c.path, &error);
+        const bool ok = drawn && drawn->savePng(c.path, &error);
         if (ok)
             capturedFiles_.push_back(c.path);
         else
             engine::log("headless: capture to \"%s\" failed: %s", c.path.c_str(), error.c_str());
         if (c.done) c.done(ok, c.path);
     }
+}
+
+bool HeadlessBackend::writeFrame(const std::string& path, std::string* error) {
+    OffscreenRenderer* drawn = drawOffscreen();
+    if (!drawn) {
+        if (error) *error = "cannot draw offscreen";
+        return false;
+    }
+    std::string why;
+    if (drawn->savePng(path, &why)) return true;
+    if (error) *error = "cannot write '" + path + "': " + why;
+    return false;
 }
 
 }  // namespace platform

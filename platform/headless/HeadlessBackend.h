@@ -46,6 +46,12 @@ class HeadlessBackend : public engine::Backend {
     // then the captures' callbacks run.
     void drawFrame();
     bool hasPendingCapture() const { return !captures_.empty(); }
+    // Draws the current frame in software at the frame size, as the window
+    // would show it, and writes it to the PNG file `path`. On failure returns
+    // false with one line in *error.
+    bool writeFrame(const std::string& path, std::string* error);
+    // Draws the current frame in software at the frame size; returns whether it could.
+    bool renderFrame() { return drawOffscreen() != nullptr; }
 
     // --- What the game asked for ---
     struct AudioState {
@@ -80,6 +86,8 @@ class HeadlessBackend : public engine::Backend {
     std::vector<Capture> captures_;
     std::vector<std::string> capturedFiles_;
     std::unique_ptr<OffscreenRenderer> offscreen_;  // made on the first capture
+    // Draws the current frame into offscreen_; null when it cannot draw.
+    OffscreenRenderer* drawOffscreen();
 };
 
 }  // namespace platform

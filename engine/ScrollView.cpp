@@ -53,11 +53,13 @@ Vec2 ScrollView::maxContainerOffset() const {
 }
 
 Vec2 ScrollView::clampOffset(Vec2 offset) const {
+    // Content shorter than the view stays pinned to the view's start: its left
+    // edge for a horizontal view, its top for a vertical one.
     const Vec2 lo = minContainerOffset();
     if (direction_ == Direction::Horizontal)
-        offset.x = std::clamp(offset.x, std::min(lo.x, 0.0f), 0.0f);
+        offset.x = lo.x >= 0.0f ? 0.0f : std::clamp(offset.x, lo.x, 0.0f);
     else
-        offset.y = std::clamp(offset.y, std::min(lo.y, 0.0f), 0.0f);
+        offset.y = lo.y >= 0.0f ? lo.y : std::clamp(offset.y, lo.y, 0.0f);
     return offset;
 }
 

@@ -2,9 +2,9 @@
 // A clipped view onto a larger container that the player drags. The view
 // rectangle is (0,0)-(view size) in the scroll view's space; the container's
 // position is the content offset. Bounded: the offset is kept between
-// (view - content) and 0 on the scrolling axis (at 0 when the content is
-// smaller than the view). Dragging a touch that starts inside the view
-// scrolls it (the touch is not swallowed, so entries can still react).
+// (view - content) and 0 on the scrolling axis; content smaller than the
+// view stays pinned to the view's top (vertical) or left edge (horizontal). Dragging a touch that starts
+// inside the view scrolls it (the touch is not swallowed, so entries can still react).
 
 #include <memory>
 

@@ -157,12 +157,25 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ScrollBounds,
                                            OffsetCase{"crossAxisUntouched", {15, -10}, {15, -10}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScrollTest, ShortContentSitsAtZero) {
+TEST_F(ScrollTest, ShortContentStaysPinnedToTheTopOfTheView) {
     view_->setContentSize({200, 100});
-    view_->setContentOffset(view_->minContainerOffset());
-    EXPECT_EQ(view_->getContentOffset(), Vec2(0, 0));
+    for (Vec2 asked : {Vec2(0, 0), Vec2(0, -50), Vec2(0, 500)}) {
+        view_->setContentOffset(asked);
+        EXPECT_EQ(view_->getContentOffset(), Vec2(0, 200));  // content top at the view's top
+    }
+    touchDown({150, 200});
+    touchMove({150, 100});
+    touchUp({150, 100});
+    EXPECT_EQ(view_->getContentOffset(), Vec2(0, 200));
     EXPECT_EQ(view_->getScrollContentSize(), Size(200, 100));
     EXPECT_EQ(view_->getViewSize(), Size(200, 300));
+}
+
+TEST_F(ScrollTest, NarrowContentOfAHorizontalViewStaysAtItsLeftEdge) {
+    view_->setDirection(ScrollView::Direction::Horizontal);
+    view_->setContentSize({120, 300});
+    view_->setContentOffset({40, 0});
+    EXPECT_EQ(view_->getContentOffset(), Vec2(0, 0));
 }
 
 TEST_F(ScrollTest, AnimatedOffsetArrivesAfterItsDuration) {

@@ -341,11 +341,16 @@ def progress(m, out, levels):
             t.tap(m.pp(435, 425))
             t.wait(1.2)
         t.solve(pz, misses=[0, 1, 3, 16][p % 4])
-        t.wait(3.0)
+        if p in (5, 20):
+            # The loading screen is pushed as the completion starts and covers
+            # the puzzle for 3 s.
+            t.wait(1.5)
+            t.shot("loading_after_%d" % p)
+            t.wait(1.5)
+        else:
+            t.wait(3.0)
         if p in (3, 4):
             t.shot("completion_%d" % p)
-        if p in (5, 20):
-            t.shot("loading_after_%d" % p)
         t.wait(3.2)
         t.tap(m.pp(460, 375))
         t.wait(2.6 if p < 20 else 1.4)

@@ -18,10 +18,11 @@ play: setup build/release/build.ninja
 	cmake --build --preset release --target quillimar -j $(JOBS)
 	build/release/program/quillimar $(ARGS)
 
-# Builds everything with the sanitizers and runs every test.
+# Builds everything with the sanitizers, runs every test, then checks the formatting.
 test: setup build/asan/build.ninja
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	@$(MAKE) --no-print-directory lint
 
 # Speed and memory figures (release build).
 bench: setup build/release/build.ninja
@@ -42,8 +43,9 @@ screens: setup build/release/build.ninja
 	cmake --build --preset release --target quillimar -j $(JOBS)
 	tools/render_screens.sh build/release/program/quillimar build/screens
 
+# Every C++ file of ours follows .clang-format.
 lint:
-	@git ls-files '*.cpp' '*.h' | grep -v '^third_party/' | xargs clang-format --dry-run --Werror
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror && echo "lint: formatting ok"
 
 clean:
 	rm -rf build

@@ -78,12 +78,16 @@ struct PlayBench {
         auto scene = play_area::createScene();
         screen = static_cast<play_area*>(scene->getChildren().front().get());
         auto& d = engine::Director::getInstance();
-        if (d.getRunningScene()) d.replaceScene(scene);
-        else d.runWithScene(scene);
+        if (d.getRunningScene())
+            d.replaceScene(scene);
+        else
+            d.runWithScene(scene);
         frames(300);  // 5 s: every tile is in, the bar has arrived
     }
 
-    engine::Vec2 cell(int q) const { return screen->boardLayer->convertToWorldSpace(screen->homePositions[q]); }
+    engine::Vec2 cell(int q) const {
+        return screen->boardLayer->convertToWorldSpace(screen->homePositions[q]);
+    }
 
     // BASKETBALL: the bottom row (cells 57..64), then up to 56 and 55.
     void findTenLetterWord() {

@@ -16,7 +16,7 @@ using PlistDict = std::map<std::string, PlistValue, std::less<>>;
 using PlistArray = std::vector<PlistValue>;
 
 class PlistValue {
-public:
+  public:
     using Storage = std::variant<std::monostate, std::string, int64_t, double, bool, PlistDict, PlistArray>;
 
     PlistValue() = default;
@@ -40,7 +40,7 @@ public:
 
     const Storage& storage() const { return v_; }
 
-private:
+  private:
     Storage v_;
 };
 

@@ -56,7 +56,8 @@ WordBoxLayout layoutWordBoxes(const std::vector<int>& wordLengths, int perRow, f
     for (size_t r = 0; r < rows.size(); ++r) {
         const WordRow& row = rows[r];
         const float n = static_cast<float>(row.letterCount);
-        const float y = 222.0f + rowCount * (gap + bh) / 2.0f - bh / 2.0f - static_cast<float>(r) * (gap + bh);
+        const float y =
+            222.0f + rowCount * (gap + bh) / 2.0f - bh / 2.0f - static_cast<float>(r) * (gap + bh);
         float x = 320.0f - n * bw / 2.0f + bw / 2.0f - n * 5.0f / 2.0f;
         for (int w = 0; w < row.wordCount; ++w) {
             const int j = row.firstWord + w;
@@ -105,7 +106,9 @@ std::vector<FallMove> columnFall(int n, std::vector<int> holes, const std::vecto
     return moves;
 }
 
-bool wordTakesHint(bool found, int revealed, int length) { return !found && revealed < length; }
+bool wordTakesHint(bool found, int revealed, int length) {
+    return !found && revealed < length;
+}
 
 int nextHintCursor(int cursor, const std::vector<bool>& found, const std::vector<int>& revealed,
                    const std::vector<int>& lengths) {
@@ -121,8 +124,8 @@ int nextHintCursor(int cursor, const std::vector<bool>& found, const std::vector
 
 namespace {
 constexpr std::array<const char*, 10> kPraiseWords = {
-    "COOL!", "GOOD JOB!", "NICE WORK!", "FANTASTIC!", "WAY TO GO!",
-    "THUMBS UP!", "SPLENDID!", "WELL DONE!", "AWESOME!", "PERFECT!",
+    "COOL!",      "GOOD JOB!", "NICE WORK!", "FANTASTIC!", "WAY TO GO!",
+    "THUMBS UP!", "SPLENDID!", "WELL DONE!", "AWESOME!",   "PERFECT!",
 };
 }  // namespace
 
@@ -131,6 +134,8 @@ const char* praiseWord(int value) {
     return kPraiseWords[static_cast<size_t>(value - 1)];
 }
 
-int nextPraiseValue(int stored) { return stored == 10 ? 1 : stored + 1; }
+int nextPraiseValue(int stored) {
+    return stored == 10 ? 1 : stored + 1;
+}
 
 }  // namespace puzzle

@@ -23,11 +23,11 @@ engine::Vec2 viewPointTopHalf(float x, float y);
 struct BarButtonSpec {
     int number;
     const char* label;
-    float x, y;       // design place (view-scaled; the words button also minus LD)
+    float x, y;                  // design place (view-scaled; the words button also minus LD)
     engine::Vec2 labelPosition;  // in the button's space
 };
 inline constexpr BarButtonSpec kBarButtons[] = {
-    {1, "Next", 75, 50, {45, 110}},  {2, "Undo", 195, 50, {45, 110}},   {3, "Reset", 315, 50, {45, 110}},
+    {1, "Next", 75, 50, {45, 110}},  {2, "Undo", 195, 50, {45, 110}},  {3, "Reset", 315, 50, {45, 110}},
     {4, "Shop", 435, 50, {45, 110}}, {5, "Hints", 555, 50, {25, 110}}, {7, "", 575, 1075, {45, 110}},
 };
 inline constexpr int kHelpButtonTag = 6;

@@ -159,16 +159,29 @@ void play_area::onTouchDown(engine::Vec2 world) {
 
 void play_area::routePopupTouch(engine::Vec2 world) {
     switch (action_int) {
-        case 1: completionPanelTouch(world); break;
+        case 1:
+            completionPanelTouch(world);
+            break;
         case 2:
-        case 8: wordsListTouch(world); break;
-        case 60: packagePanelTouch(world); break;
+        case 8:
+            wordsListTouch(world);
+            break;
+        case 60:
+            packagePanelTouch(world);
+            break;
         case 40:
         case 41:
-        case 42: helpPagesTouch(world); break;
-        case 50: helpChooserTouch(world); break;
-        case 101: videoOfferTouch(world); break;
-        default: break;
+        case 42:
+            helpPagesTouch(world);
+            break;
+        case 50:
+            helpChooserTouch(world);
+            break;
+        case 101:
+            videoOfferTouch(world);
+            break;
+        default:
+            break;
     }
 }
 

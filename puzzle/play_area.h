@@ -47,7 +47,7 @@ struct Touch;
 }  // namespace engine
 
 class play_area : public engine::Layer {
-public:
+  public:
     // A new scene holding a new, fully built puzzle screen for the current
     // navigation globals (`lavel_int`, `sub_level_int`, `Sub_level_sub_int`).
     // The home screen, the puzzle selection and the screen's own next and
@@ -79,43 +79,43 @@ public:
     // Undo record s (1 .. found_word_count): what finding word s changed.
     // Vectors are indexed by tile (N * N + 1 entries, index 0 unused).
     struct UndoRecord {
-        int word = -1;                                // index j of the word found
-        std::vector<bool> removed;                    // removed by this word
-        std::vector<bool> moved;                      // fell because of this word
-        std::vector<engine::Vec2> removalPositions;   // removed tiles: where they were
-        std::vector<engine::Vec2> preFallPositions;   // moved or removed tiles: before this word
-        std::vector<int> preFallCells;                // the cells of those positions
+        int word = -1;                               // index j of the word found
+        std::vector<bool> removed;                   // removed by this word
+        std::vector<bool> moved;                     // fell because of this word
+        std::vector<engine::Vec2> removalPositions;  // removed tiles: where they were
+        std::vector<engine::Vec2> preFallPositions;  // moved or removed tiles: before this word
+        std::vector<int> preFallCells;               // the cells of those positions
     };
 
     // --- The puzzle -----------------------------------------------------------------
     PuzzleModel model;  // letters, N, words (W = main_word_count), hidden words (H)
 
     // --- Per-play state (cleared by reset_item) -----------------------------------
-    int found_word_count = 0;  // words found in this play; also the number of undo records
-    int attempt_count = 0;     // submitted selections counted by the word check
-    std::vector<bool> wordFound;       // per word j
-    std::vector<int> revealedLetters;  // per word j: letters revealed by hints
-    int hintCursor = 0;                // 1-based word of the last hint, 0 after layout
-    bool noHintPossible = false;       // set by Hint_Btn_Visibal when no word can take a hint
-    std::vector<int> columnHoles;      // per column 1..N: lowest emptied cell, 0 = none
+    int found_word_count = 0;             // words found in this play; also the number of undo records
+    int attempt_count = 0;                // submitted selections counted by the word check
+    std::vector<bool> wordFound;          // per word j
+    std::vector<int> revealedLetters;     // per word j: letters revealed by hints
+    int hintCursor = 0;                   // 1-based word of the last hint, 0 after layout
+    bool noHintPossible = false;          // set by Hint_Btn_Visibal when no word can take a hint
+    std::vector<int> columnHoles;         // per column 1..N: lowest emptied cell, 0 = none
     std::vector<UndoRecord> undoRecords;  // 1..10 (index 0 unused)
 
     // --- Screen state ------------------------------------------------------------------
-    bool touch_lock = false;   // true while taps and swipes are ignored
-    int hint_count = 0;        // in-memory copy of "hint_unit"
-    int elapsed_seconds = 0;   // seconds since the screen became playable
-    int action_int = 0;        // the pending action / open popup, run by Scale_Layer
-    int storedRating = 0;      // the best rating when the screen was built (0 = never completed)
+    bool touch_lock = false;  // true while taps and swipes are ignored
+    int hint_count = 0;       // in-memory copy of "hint_unit"
+    int elapsed_seconds = 0;  // seconds since the screen became playable
+    int action_int = 0;       // the pending action / open popup, run by Scale_Layer
+    int storedRating = 0;     // the best rating when the screen was built (0 = never completed)
 
     // --- Selection (swipe) --------------------------------------------------------------
-    int firstCell = 0;                  // tile where the selection started; 0 = none
-    int lastCell = 0;                   // tile at the selection's end
-    int pathLength = 0;                 // tiles added after the first one
-    std::vector<int> previousCells;     // [n] = end tile before the n-th addition
-    std::vector<char> tracedLetters;    // the selection's letters in order
-    int previewCount = 0;               // letters in the preview row (tags 10001..)
-    int previewX = 250;                 // x of the preview row's last letter
-    float letterSpacing = 0.0f;         // first preview letter's width / 6
+    int firstCell = 0;                // tile where the selection started; 0 = none
+    int lastCell = 0;                 // tile at the selection's end
+    int pathLength = 0;               // tiles added after the first one
+    std::vector<int> previousCells;   // [n] = end tile before the n-th addition
+    std::vector<char> tracedLetters;  // the selection's letters in order
+    int previewCount = 0;             // letters in the preview row (tags 10001..)
+    int previewX = 250;               // x of the preview row's last letter
+    float letterSpacing = 0.0f;       // first preview letter's width / 6
 
     // --- Praise ---------------------------------------------------------------------------
     std::string praiseText;  // the praise word being typed
@@ -123,19 +123,19 @@ public:
     int praiseX = 210;       // x of the last praise letter
 
     // --- Nodes (owned by the tree; plain pointers stay valid while the screen lives) ------
-    engine::Layer* boardLayer = nullptr;   // z 10 at (GameLayerPositionX, GameLayerPositionY)
-    engine::Sprite* gridPanel = nullptr;   // "penal_area_box.png"
-    std::vector<Tile> tiles;               // 1 .. N * N (index 0 unused)
-    std::vector<engine::Vec2> homePositions;  // centre of cell k, 1 .. N * N
+    engine::Layer* boardLayer = nullptr;          // z 10 at (GameLayerPositionX, GameLayerPositionY)
+    engine::Sprite* gridPanel = nullptr;          // "penal_area_box.png"
+    std::vector<Tile> tiles;                      // 1 .. N * N (index 0 unused)
+    std::vector<engine::Vec2> homePositions;      // centre of cell k, 1 .. N * N
     std::vector<std::vector<WordBox>> wordBoxes;  // [word][letter - 1]
     engine::Sprite* barButtons[8] = {};    // bar buttons by number 1..5 and 7 (button 1 may carry tag 6)
     engine::Label* barLabels[8] = {};      // their labels
     engine::Label* hintCounter = nullptr;  // "(%.2d)", child of the Hints label
     engine::Sprite* backButton = nullptr;
-    engine::Sprite* allFoundBadge = nullptr;   // "all_hide.png", child of the words button
-    engine::Sprite* undu_penal = nullptr;      // already-found banner, parked at y 1500
-    engine::Sprite* questNotice = nullptr;     // "Quest_Up_Penal.png", parked at y 1500
-    engine::Label* questNoticeLabel = nullptr; // its "Notification" text
+    engine::Sprite* allFoundBadge = nullptr;    // "all_hide.png", child of the words button
+    engine::Sprite* undu_penal = nullptr;       // already-found banner, parked at y 1500
+    engine::Sprite* questNotice = nullptr;      // "Quest_Up_Penal.png", parked at y 1500
+    engine::Label* questNoticeLabel = nullptr;  // its "Notification" text
     std::vector<engine::Sprite*> starOutlines;  // star row
     std::vector<engine::Sprite*> stars;
     engine::Label* titleLabel = nullptr;
@@ -234,17 +234,17 @@ public:
     // ==== completion, hidden words and package completion =======================================
     // Implemented in play_area_completion.cpp, play_area_hidden.cpp and
     // play_area_package.cpp. The rest of the screen calls only what is declared here.
-    int revealed_entry_count = 0;  // words-list entries shown as found
-    int new_hidden_found = 0;      // hidden words found for the first time in this play
-    int star_rating = 0;           // 1..4 of the last completion (4 = three stars and a medal)
+    int revealed_entry_count = 0;    // words-list entries shown as found
+    int new_hidden_found = 0;        // hidden words found for the first time in this play
+    int star_rating = 0;             // 1..4 of the last completion (4 = three stars and a medal)
     bool open_next_pending = false;  // the completion has just moved on to the next sub-package
-    int star_anim_index = 0;       // stars animated so far
-    int replay_lavel_int = 0;      // the puzzle being played, recorded with the completion panel
+    int star_anim_index = 0;         // stars animated so far
+    int replay_lavel_int = 0;        // the puzzle being played, recorded with the completion panel
     int replay_sub_level_int = 0;
     int replay_Sub_level_sub_int = 0;
-    engine::Layer* complate_layer = nullptr;  // the completion panel (partical_Create draws on it)
-    engine::Sprite* complate_buttons[5] = {};  // its buttons by tag 1..4
-    engine::Label* attempt_labels[2] = {};     // this completion's attempts, the previous completion's
+    engine::Layer* complate_layer = nullptr;      // the completion panel (partical_Create draws on it)
+    engine::Sprite* complate_buttons[5] = {};     // its buttons by tag 1..4
+    engine::Label* attempt_labels[2] = {};        // this completion's attempts, the previous completion's
     std::vector<engine::Sprite*> complate_stars;  // filled stars of the completion, left to right
 
     // The words list panel: entry e = i for listed word i, W + j for hidden word j.
@@ -263,13 +263,13 @@ public:
 
     // The package panel, built on demand by packege_layer_Create.
     engine::Layer* packege_layer = nullptr;
-    engine::Sprite* packege_image = nullptr;      // "Package_complate_%d.png"
+    engine::Sprite* packege_image = nullptr;  // "Package_complate_%d.png"
     engine::Sprite* packege_share_btn = nullptr;
-    engine::Sprite* packege_next_btn = nullptr;   // tag 0 (next sub-package) or 200 (level button)
+    engine::Sprite* packege_next_btn = nullptr;  // tag 0 (next sub-package) or 200 (level button)
     engine::Sprite* packege_close_btn = nullptr;
-    engine::Label* packege_title = nullptr;       // "%s Completed"
-    engine::Label* packege_congrats = nullptr;    // "Congratulations"
-    engine::Label* packege_complete = nullptr;    // "Complete %s \n     %s"
+    engine::Label* packege_title = nullptr;     // "%s Completed"
+    engine::Label* packege_congrats = nullptr;  // "Congratulations"
+    engine::Label* packege_complete = nullptr;  // "Complete %s \n     %s"
 
     // Built during the screen build (step 6), all parked or hidden.
     void complate_layer_Create();
@@ -335,7 +335,7 @@ public:
     virtual void actionHelpChooser();  // 50
     virtual void actionVideoOffer();   // 101
 
-protected:
+  protected:
     // The screen build in its order; called once right after construction.
     void initScreen();
 

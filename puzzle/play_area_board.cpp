@@ -22,7 +22,9 @@ namespace {
 // opacity or scale, so that a newer state change can stop an older pending one.
 constexpr int kBoxStateAction = 7001;
 
-std::string letterPicture(int number) { return "alfabate_main_" + std::to_string(number) + ".png"; }
+std::string letterPicture(int number) {
+    return "alfabate_main_" + std::to_string(number) + ".png";
+}
 
 }  // namespace
 
@@ -81,10 +83,11 @@ void play_area::setBarButtonEnabled(int number, bool enabled) {
 }
 
 void play_area::readPuzzle() {
-    const engine::PlistValue& puzzleData = levelPuzzle(*levelInfo(), lavel_int, sub_level_int, Sub_level_sub_int);
+    const engine::PlistValue& puzzleData =
+        levelPuzzle(*levelInfo(), lavel_int, sub_level_int, Sub_level_sub_int);
     if (!puzzleData.isDict()) {
-        engine::log("play_area: no puzzle Level_%d / Sub_level_%d / sub_level_Sub_%d in the level data", lavel_int,
-                    sub_level_int, Sub_level_sub_int);
+        engine::log("play_area: no puzzle Level_%d / Sub_level_%d / sub_level_Sub_%d in the level data",
+                    lavel_int, sub_level_int, Sub_level_sub_int);
     }
     model.string_TO_Char(puzzleData["Name"].asString());
     model.word_get_Plist(puzzleData["Main_name"].asString());
@@ -258,9 +261,13 @@ void play_area::item_rect_create() {
     neighbourhoodHalf = engine::Vec2(1.5f * w, 1.5f * h);
 }
 
-void play_area::touch_true() { touch_lock = false; }
+void play_area::touch_true() {
+    touch_lock = false;
+}
 
-void play_area::Timer_Start() { ++elapsed_seconds; }
+void play_area::Timer_Start() {
+    ++elapsed_seconds;
+}
 
 engine::Size play_area::panelSize() const {
     return gridPanel ? gridPanel->getContentSize() : engine::Size(524.0f, 520.0f);

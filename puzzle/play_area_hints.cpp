@@ -52,7 +52,8 @@ void play_area::hint_Chack() {
 void play_area::Hint_Btn_Visibal() {
     bool possible = false;
     for (size_t j = 0; j < model.words.size() && j < wordFound.size(); ++j) {
-        if (puzzle::wordTakesHint(wordFound[j], revealedLetters[j], static_cast<int>(model.words[j].size()))) {
+        if (puzzle::wordTakesHint(wordFound[j], revealedLetters[j],
+                                  static_cast<int>(model.words[j].size()))) {
             possible = true;
             break;
         }
@@ -80,7 +81,8 @@ void play_area::hint_Chack_Counter() {
 void play_area::openShop() {
     Shop_open = true;
     UpdateBool = false;
-    schedule([this](float) { UpdateHintLabal(); }, 0.1f, engine::Node::kRepeatForever, 0.5f, "UpdateHintLabal");
+    schedule([this](float) { UpdateHintLabal(); }, 0.1f, engine::Node::kRepeatForever, 0.5f,
+             "UpdateHintLabal");
     screens::pushShopScreen();
 }
 

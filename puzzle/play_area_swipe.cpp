@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kPreviewTag = 10000;
 
-bool selectionExists(int firstCell) { return firstCell > 0 && firstCell < 68; }
+bool selectionExists(int firstCell) {
+    return firstCell > 0 && firstCell < 68;
+}
 
 }  // namespace
 
@@ -123,7 +125,8 @@ void play_area::alfa_Create(int letter_number) {
 void play_area::removeLastPreviewLetter() {
     if (previewCount < 1) return;
     for (int i = 2; i <= previewCount; ++i) {
-        if (engine::Node* letter = getChildByTag(kPreviewTag + i)) letter->setPositionX(letter->getPositionX() + 7.5f);
+        if (engine::Node* letter = getChildByTag(kPreviewTag + i))
+            letter->setPositionX(letter->getPositionX() + 7.5f);
     }
     engine::Node* removed = getChildByTag(kPreviewTag + previewCount);
     const float width = removed ? removed->getContentSize().width : 0.0f;

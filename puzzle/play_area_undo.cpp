@@ -55,9 +55,9 @@ void play_area::restat_undu_Funtion() {
         wordFound[j] = false;
         for (WordBox& wb : wordBoxes[j]) {
             if (wb.box->getOpacity() != 255) continue;  // revealed by a hint: keeps its letter
-            setWordBoxState(wb,
-                            engine::sequence({engine::delayTime(0.05f), engine::animate({"mini_Box.png"}, 0.1f)}),
-                            engine::sequence({engine::delayTime(0.05f), engine::scaleTo(0.05f, 0.0f)}));
+            setWordBoxState(
+                wb, engine::sequence({engine::delayTime(0.05f), engine::animate({"mini_Box.png"}, 0.1f)}),
+                engine::sequence({engine::delayTime(0.05f), engine::scaleTo(0.05f, 0.0f)}));
         }
     }
 

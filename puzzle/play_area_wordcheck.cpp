@@ -82,9 +82,10 @@ void play_area::wordFoundSteps(int j) {
     std::vector<WordBox>& boxes = wordBoxes[j];
     for (size_t m = 1; m <= boxes.size(); ++m) {
         const float wait = 0.2f + 0.1f * static_cast<float>(m);
-        setWordBoxState(boxes[m - 1],
-                        engine::sequence({engine::delayTime(wait), engine::animate({"main_box_paly.png"}, 0.1f)}),
-                        engine::sequence({engine::delayTime(wait), engine::scaleTo(0.2f, 1.0f)}));
+        setWordBoxState(
+            boxes[m - 1],
+            engine::sequence({engine::delayTime(wait), engine::animate({"main_box_paly.png"}, 0.1f)}),
+            engine::sequence({engine::delayTime(wait), engine::scaleTo(0.2f, 1.0f)}));
     }
     removePreviewLetters();
 
@@ -138,10 +139,10 @@ void play_area::missSteps() {
     for (int j = 0; j < model.main_word_count; ++j) {
         if (wordFound[j]) continue;
         for (WordBox& wb : wordBoxes[j]) {
-            wb.box->runAction(engine::repeat(
-                engine::sequence({engine::moveBy(0.1f, engine::Vec2(10.0f, 0.0f)),
-                                  engine::moveBy(0.1f, engine::Vec2(-10.0f, 0.0f))}),
-                2));
+            wb.box->runAction(
+                engine::repeat(engine::sequence({engine::moveBy(0.1f, engine::Vec2(10.0f, 0.0f)),
+                                                 engine::moveBy(0.1f, engine::Vec2(-10.0f, 0.0f))}),
+                               2));
         }
         break;
     }
@@ -177,7 +178,8 @@ void play_area::reandum_word_create(int value) {
 void play_area::randum_Create() {
     const int length = static_cast<int>(praiseText.size());
     // One call past the last letter adds an empty label and ends the typing.
-    const std::string text = praisePosition < length ? std::string(1, praiseText[praisePosition]) : std::string();
+    const std::string text =
+        praisePosition < length ? std::string(1, praiseText[praisePosition]) : std::string();
     auto label = engine::Label::createWithTTF(text, puzzle::kFontFile, 50);
     label->setTextColor(engine::Color3B::white());
     label->setScale(1.0f);

@@ -32,7 +32,8 @@ TEST_F(Board, LaysOutTilesAndWordRows) {
     EXPECT_EQ(wordBox(3, 1).box->getPositionY(), wordBox(2, 1).box->getPositionY());
     EXPECT_FLOAT_EQ(wordBox(0, 1).box->getScaleX(), 52.4f / 270.0f);
     for (int j = 0; j < 4; ++j)
-        for (int m = 1; m <= static_cast<int>(screen->model.words[j].size()); ++m) EXPECT_TRUE(boxEmpty(j, m));
+        for (int m = 1; m <= static_cast<int>(screen->model.words[j].size()); ++m)
+            EXPECT_TRUE(boxEmpty(j, m));
     // The hint counter shows the stored balance with two digits; Undo starts disabled.
     ASSERT_NE(screen->hintCounter, nullptr);
     EXPECT_EQ(screen->hintCounter->getString(), "(10)");
@@ -84,7 +85,8 @@ TEST_F(Board, StarRowAndFirstButton) {
             EXPECT_EQ(screen->starOutlines[1]->getTextureName(), "play_Star_sadow_1.png");
         }
         EXPECT_EQ(screen->barButtons[1]->getTag(), c.help ? 6 : 1);
-        EXPECT_EQ(screen->barButtons[1]->getTextureName(), c.help ? "play_area_btn_6.png" : "play_area_btn_1.png");
+        EXPECT_EQ(screen->barButtons[1]->getTextureName(),
+                  c.help ? "play_area_btn_6.png" : "play_area_btn_1.png");
         EXPECT_EQ(screen->barLabels[1]->getString(), c.help ? "Help" : "Next");
     }
 }

@@ -8,7 +8,7 @@ namespace puzzletest {
 namespace {
 
 class Hints : public PlayFixture {
-protected:
+  protected:
     void hint() {
         tapBar(5);
         advance(0.85);

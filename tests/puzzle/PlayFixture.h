@@ -30,7 +30,7 @@
 namespace puzzletest {
 
 class PlayFixture : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         app::resetAppState();
@@ -71,7 +71,9 @@ protected:
         return screen->boardLayer->convertToWorldSpace(screen->tiles[k].box->getPosition());
     }
     // World point of the home position of cell q.
-    engine::Vec2 cellPoint(int q) const { return screen->boardLayer->convertToWorldSpace(screen->homePositions[q]); }
+    engine::Vec2 cellPoint(int q) const {
+        return screen->boardLayer->convertToWorldSpace(screen->homePositions[q]);
+    }
     // The tile whose current cell is q, 0 for an empty cell.
     int tileInCell(int q) const {
         for (int k = 1; k <= screen->model.cell_count; ++k)
@@ -85,8 +87,10 @@ protected:
         engine::Vec2 last;
         for (int q : cells) {
             last = cellPoint(q);
-            if (first) touchDown(last);
-            else touchMove(last);
+            if (first)
+                touchDown(last);
+            else
+                touchMove(last);
             first = false;
         }
         touchUp(last);

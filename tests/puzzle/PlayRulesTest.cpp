@@ -19,8 +19,8 @@ TEST(PlayRules, WordMatchingIsCaseBlindInTracedOrderAndFirstWins) {
         const char* candidate;
         int expected;
     } cases[] = {
-        {"CAT", 0}, {"cat", 0}, {"DOG", 1}, {"dOg", 1},  // case ignored; the first equal word wins
-        {"TAC", 2},                                      // a listed backwards spelling is its own word
+        {"CAT", 0},  {"cat", 0}, {"DOG", 1},   {"dOg", 1},  // case ignored; the first equal word wins
+        {"TAC", 2},                                         // a listed backwards spelling is its own word
         {"TCA", -1}, {"CA", -1}, {"CATS", -1}, {"", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(puzzle::findWord(c.candidate, words), c.expected) << c.candidate;
@@ -136,8 +136,7 @@ TEST(PlayRules, HintCursorCyclesAndSkips) {
         std::vector<int> revealed;
         int expected;
     } cases[] = {
-        {0, {false, false, false}, {0, 0, 0}, 1},
-        {1, {false, false, false}, {1, 0, 0}, 2},
+        {0, {false, false, false}, {0, 0, 0}, 1}, {1, {false, false, false}, {1, 0, 0}, 2},
         {3, {false, false, false}, {1, 1, 1}, 1},  // wraps after the last word
         {1, {false, true, false}, {1, 0, 0}, 3},   // a found word is skipped
         {3, {false, false, false}, {3, 1, 1}, 2},  // a fully revealed word is skipped

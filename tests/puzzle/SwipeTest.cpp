@@ -138,14 +138,19 @@ TEST_F(Swipe, TouchesIgnoredUnderShopPopupAndAfterTheLastWord) {
     issubPopupOpen = false;
 
     // A second finger does not take over the selection.
-    director().dispatchTouches(engine::TouchPhase::Began, {engine::Touch{0, cellPoint(6), cellPoint(6), cellPoint(6)}});
-    director().dispatchTouches(engine::TouchPhase::Began, {engine::Touch{1, cellPoint(1), cellPoint(1), cellPoint(1)}});
-    director().dispatchTouches(engine::TouchPhase::Moved, {engine::Touch{1, cellPoint(2), cellPoint(1), cellPoint(1)}});
+    director().dispatchTouches(engine::TouchPhase::Began,
+                               {engine::Touch{0, cellPoint(6), cellPoint(6), cellPoint(6)}});
+    director().dispatchTouches(engine::TouchPhase::Began,
+                               {engine::Touch{1, cellPoint(1), cellPoint(1), cellPoint(1)}});
+    director().dispatchTouches(engine::TouchPhase::Moved,
+                               {engine::Touch{1, cellPoint(2), cellPoint(1), cellPoint(1)}});
     EXPECT_EQ(screen->firstCell, 6);
     EXPECT_EQ(screen->pathLength, 0);
-    director().dispatchTouches(engine::TouchPhase::Ended, {engine::Touch{1, cellPoint(2), cellPoint(1), cellPoint(2)}});
+    director().dispatchTouches(engine::TouchPhase::Ended,
+                               {engine::Touch{1, cellPoint(2), cellPoint(1), cellPoint(2)}});
     EXPECT_EQ(screen->firstCell, 6);
-    director().dispatchTouches(engine::TouchPhase::Ended, {engine::Touch{0, cellPoint(6), cellPoint(6), cellPoint(6)}});
+    director().dispatchTouches(engine::TouchPhase::Ended,
+                               {engine::Touch{0, cellPoint(6), cellPoint(6), cellPoint(6)}});
     EXPECT_EQ(screen->firstCell, 0);
     EXPECT_EQ(screen->attempt_count, 1);
 }

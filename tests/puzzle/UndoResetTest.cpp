@@ -9,7 +9,7 @@ namespace {
 using State = play_area::TileState;
 
 class UndoReset : public PlayFixture {
-protected:
+  protected:
     struct Snapshot {
         std::vector<engine::Vec2> positions;
         std::vector<int> cells;

@@ -130,7 +130,7 @@ TEST_F(WordCheck, AnagramTraceCountsAgainAndSolvesThePuzzle) {
 
 TEST_F(WordCheck, PraiseIsTypedLetterByLetterThenTheCompletionRuns) {
     store().setIntegerForKey("Rendum_Word", 10);  // after PERFECT! the cycle restarts at COOL!
-    open(1, 1, 4);  // SUN / CAR / PEN
+    open(1, 1, 4);                                // SUN / CAR / PEN
     for (auto cells : {std::initializer_list<int>{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}) {
         trace(cells);
         advance(1.1);
@@ -210,7 +210,8 @@ TEST_F(WordCheck, TileSpinningAwayCannotStartASelection) {
     auto coveredByPlay = [&](engine::Vec2 world) {
         const engine::Vec2 p = screen->boardLayer->convertToNodeSpace(world);
         for (int k = 1; k <= 64; ++k)
-            if (screen->tiles[k].state != State::Removed && screen->tiles[k].box->getBoundingBox().containsPoint(p))
+            if (screen->tiles[k].state != State::Removed &&
+                screen->tiles[k].box->getBoundingBox().containsPoint(p))
                 return true;
         return false;
     };

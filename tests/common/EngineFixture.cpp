@@ -99,4 +99,11 @@ void EngineFixture::tap(engine::Vec2 p) {
     touchUp(p);
 }
 
+void EngineFixture::trace(const std::vector<engine::Vec2>& points) {
+    if (points.empty()) return;
+    touchDown(points.front());
+    for (size_t i = 1; i < points.size(); ++i) touchMove(points[i]);
+    touchUp(points.back());
+}
+
 }  // namespace testsupport

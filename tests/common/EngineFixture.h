@@ -68,6 +68,9 @@ class EngineFixture : public ::testing::Test {
     void touchMove(engine::Vec2 p);
     void touchUp(engine::Vec2 p);
     void tap(engine::Vec2 p);  // down and up at p, without stepping between
+    // Down at the first point, a move to each next one, up at the last, without
+    // stepping between (a traced word). Does nothing for no points.
+    void trace(const std::vector<engine::Vec2>& points);
 
   private:
     std::unique_ptr<EngineEnvironment> env_;

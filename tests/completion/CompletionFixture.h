@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/Loading_Screen.h"
@@ -102,33 +103,17 @@ class CompletionFixture : public testsupport::EngineFixture {
     }
     // Presses the tile in cells[0], slides over the others and lifts.
     void trace(std::initializer_list<int> cells) {
-        bool first = true;
-        engine::Vec2 last;
-        for (int q : cells) {
-            last = cellPoint(q);
-            if (first)
-                touchDown(last);
-            else
-                touchMove(last);
-            first = false;
-        }
-        touchUp(last);
+        std::vector<engine::Vec2> points;
+        for (int q : cells) points.push_back(cellPoint(q));
+        EngineFixture::trace(points);
     }
     // Traces listed word j, which is row j of the grid.
     void traceWord(int j) {
         const int n = screen->model.grid_side;
         const int length = int(screen->model.words[size_t(j)].size());
-        bool first = true;
-        engine::Vec2 last;
-        for (int m = 1; m <= length; ++m) {
-            last = cellPoint(j * n + m);
-            if (first)
-                touchDown(last);
-            else
-                touchMove(last);
-            first = false;
-        }
-        touchUp(last);
+        std::vector<engine::Vec2> points;
+        for (int m = 1; m <= length; ++m) points.push_back(cellPoint(j * n + m));
+        EngineFixture::trace(points);
     }
     // A one-letter miss on the first cell of the lowest row (a row that stays
     // in place until its own word is found).

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppState.h"
 #include "common/EngineFixture.h"
@@ -83,17 +84,9 @@ class PlayFixture : public testsupport::EngineFixture {
     }
     // Presses the tile in cell `cells[0]`, slides over the others' cells and lifts.
     void trace(std::initializer_list<int> cells) {
-        bool first = true;
-        engine::Vec2 last;
-        for (int q : cells) {
-            last = cellPoint(q);
-            if (first)
-                touchDown(last);
-            else
-                touchMove(last);
-            first = false;
-        }
-        touchUp(last);
+        std::vector<engine::Vec2> points;
+        for (int q : cells) points.push_back(cellPoint(q));
+        EngineFixture::trace(points);
     }
     // Taps the bar button with the given number at its layout point.
     void tapBar(int number) {

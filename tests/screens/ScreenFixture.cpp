@@ -80,15 +80,12 @@ void ScreenFixture::solve(play_area* screen) {
         for (size_t j = 0; j < screen->model.words.size() && path.empty(); ++j)
             if (!screen->wordFound[j]) path = findPath(*screen, screen->model.words[j]);
         ASSERT_FALSE(path.empty()) << "no unfound word can be traced";
-        for (size_t i = 0; i < path.size(); ++i) {
-            const auto* box = screen->tiles[static_cast<size_t>(path[i])].box;
-            const engine::Vec2 point = box->getParent()->convertToWorldSpace(box->getPosition());
-            if (i == 0)
-                touchDown(point);
-            else
-                touchMove(point);
-            if (i + 1 == path.size()) touchUp(point);
+        std::vector<engine::Vec2> points;
+        for (int k : path) {
+            const auto* box = screen->tiles[static_cast<size_t>(k)].box;
+            points.push_back(box->getParent()->convertToWorldSpace(box->getPosition()));
         }
+        trace(points);
         advance(2.0);
     }
 }

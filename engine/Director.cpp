@@ -1,6 +1,8 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 #include "engine/Backend.h"
 #include "engine/EngineInternal.h"
@@ -30,6 +32,19 @@ class AbsentBackend : public Backend {
     bool openURL(const std::string&) override { return false; }
 };
 
+// The posted tasks. Built on first use and never destroyed, so that a worker
+// thread still running while the process ends can post without touching a
+// destroyed mutex.
+struct TaskQueue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> tasks;
+};
+
+TaskQueue& taskQueue() {
+    static TaskQueue* queue = new TaskQueue;
+    return *queue;
+}
+
 }  // namespace
 
 struct Director::Pending {
@@ -56,6 +71,14 @@ Director& Director::getInstance() {
 
 void Director::reset() {
     Director& d = getInstance();
+    {
+        std::deque<std::function<void()>> dropped;
+        {
+            std::lock_guard<std::mutex> lock(taskQueue().mutex);
+            dropped.swap(taskQueue().tasks);
+        }
+        // released outside the lock: a task's captures may post again
+    }
     d.pending_.clear();
     d.transition_.reset();
     std::vector<ScenePtr> stack = std::move(d.stack_);
@@ -195,11 +218,38 @@ void Director::applyPendingChanges() {
     }
 }
 
+// --- Main-thread tasks ----------------------------------------------------------------
+
+void Director::postTask(std::function<void()> task) {
+    if (!task) return;
+    TaskQueue& q = taskQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.tasks.push_back(std::move(task));
+}
+
+size_t Director::getPendingTaskCount() const {
+    TaskQueue& q = taskQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    return q.tasks.size();
+}
+
+void Director::runPostedTasks() {
+    std::deque<std::function<void()>> batch;
+    {
+        TaskQueue& q = taskQueue();
+        std::lock_guard<std::mutex> lock(q.mutex);
+        batch.swap(q.tasks);
+    }
+    // Run without the lock, so a task (or another thread meanwhile) can post.
+    for (auto& task : batch) task();
+}
+
 // --- Frame --------------------------------------------------------------------------
 
 void Director::step(float dt) {
     if (!animating_ || stepping_) return;
     stepping_ = true;
+    runPostedTasks();
     applyPendingChanges();
 
     if (!stack_.empty()) {

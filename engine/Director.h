@@ -9,6 +9,7 @@
 // while a transition runs.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,8 +74,21 @@ class Director {
     size_t getSceneCount() const { return stack_.size(); }
     bool isInTransition() const;
 
+    // --- Main-thread tasks ---
+    // Hands a task to the main thread. Any thread may call it at any time, also
+    // while a step runs and while the process is ending; it never waits for a
+    // task to finish. Each task runs once, on the main thread, at the start of
+    // the next step() that runs (before that step's pending scene changes, so a
+    // scene change a task asks for applies in the same step), in the order the
+    // tasks were posted. A task posted while tasks run (also by a task) waits
+    // for the following step. While the frame loop is stopped tasks wait; reset()
+    // drops the tasks not yet run. An empty task is ignored.
+    void postTask(std::function<void()> task);
+    // Tasks posted and not yet run.
+    size_t getPendingTaskCount() const;
+
     // --- Frame ---
-    // One frame of dt seconds: apply pending scene changes, run the running
+    // One frame of dt seconds: run the posted tasks, apply pending scene changes, run the running
     // scene's schedules and actions, advance the transition, the simulated
     // clock and the frame counter. Does nothing while the frame loop is stopped.
     void step(float dt = kFrameInterval);
@@ -109,6 +123,7 @@ class Director {
     static void collectListeners(const std::shared_ptr<Node>& node, std::vector<ListenerEntry>& out,
                                  bool keys);
     void applyPendingChanges();
+    void runPostedTasks();
     void updateVisibleSize();
     bool acceptsInput() const;
 

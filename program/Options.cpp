@@ -132,6 +132,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seed = seed;
+        } else if (name == "--ad-server") {
+            if (!value("a URL", o.adServer)) return std::nullopt;
+            if (o.adServer.rfind("https://", 0) != 0 && o.adServer.rfind("http://", 0) != 0) {
+                error = "--ad-server wants an address with its scheme (https://host[:port]), got '" +
+                        o.adServer + "'";
+                return std::nullopt;
+            }
         } else if (name.rfind("-", 0) == 0) {
             error = "unknown option '" + name + "'";
             return std::nullopt;
@@ -158,6 +165,8 @@ std::string usageText() {
            "                          (default: the window's; 640x1136 headless)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  start the wall clock at this local time\n"
            "  --seed N                seed the shared random generator\n"
+           "  --ad-server URL         the ad-configuration server (https://host[:port]), instead of\n"
+           "                          ads.server in quillimar.conf in the data folder\n"
            "  --dump-store            print every saved key as key<TAB>type<TAB>value and exit\n"
            "  --log-input             log every touch and key the window delivers to the game\n"
            "  --first-frame-exit      exit as soon as the first frame is drawn, printing when it was\n"

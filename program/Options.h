@@ -17,6 +17,7 @@ struct Options {
     std::optional<int> screenWidth, screenHeight;  // --screen WxH, device pixels
     std::optional<int64_t> now;                    // --now, seconds since the epoch
     std::optional<uint32_t> seed;                  // --seed N
+    std::string adServer;                          // --ad-server URL ("" = the settings file's ads.server)
     bool dumpStore = false;
     bool logInput = false;        // --log-input: log every touch and key the window delivers
     bool firstFrameExit = false;  // --first-frame-exit: quit once the first frame is drawn (start-up timing)

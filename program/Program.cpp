@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
+#include "engine/Settings.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "program/Dumps.h"
@@ -154,6 +155,10 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
         return fail(kExitUsage, "--headless needs --script FILE (or --dump-store, --first-frame-exit)");
 
     engine::setWritablePath(dataDir);
+    // The settings file sits next to the save; the command line overrides it.
+    engine::Settings& settings = engine::Settings::getInstance();
+    settings.loadFile(engine::getWritablePath() + engine::Settings::kFileName);
+    if (!o.adServer.empty()) settings.set("ads.server", o.adServer);
     app::installAssetSearchPaths(assetsDir);
     if (!o.levelFile.empty()) engine::addResourceAlias("LevelInfo.plist", fs::absolute(o.levelFile).string());
     // The game cannot run without its level data: stop before the save is

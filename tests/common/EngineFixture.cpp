@@ -8,6 +8,7 @@
 
 #include "app/Assets.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Settings.h"
 
 namespace testsupport {
 
@@ -27,6 +28,7 @@ EngineEnvironment::EngineEnvironment() : logLines_(std::make_shared<std::vector<
     engine::Director::reset();
     engine::resetServices();
     engine::KeyValueStore::getInstance().close();  // an empty in-memory store
+    engine::Settings::getInstance().clear();
     backend_ = std::make_unique<platform::HeadlessBackend>();
     engine::Director& d = engine::Director::getInstance();
     d.setBackend(backend_.get());
@@ -44,6 +46,7 @@ EngineEnvironment::EngineEnvironment() : logLines_(std::make_shared<std::vector<
 EngineEnvironment::~EngineEnvironment() {
     engine::Director::reset();
     engine::KeyValueStore::getInstance().close();
+    engine::Settings::getInstance().clear();
     engine::resetServices();
     backend_.reset();
     std::error_code ec;

@@ -33,7 +33,8 @@ int64_t localTime(int y, int mo, int d, int h, int mi, int s) {
 TEST(Options, EveryOptionTakesItsValue) {
     const auto o = parse({"--headless", "--script", "a.txt", "--data-dir=/tmp/d", "--assets", "/as",
                           "--level-file", "L.plist", "--screen", "1080x1920", "--now", "2026-07-04T12:30:05",
-                          "--seed=42", "--dump-store", "--log-input", "--first-frame-exit"});
+                          "--seed=42", "--dump-store", "--log-input", "--first-frame-exit", "--ad-server",
+                          "https://ads.example.org:8443"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->script, "a.txt");
@@ -47,6 +48,7 @@ TEST(Options, EveryOptionTakesItsValue) {
     EXPECT_TRUE(o->dumpStore);
     EXPECT_TRUE(o->logInput);
     EXPECT_TRUE(o->firstFrameExit);
+    EXPECT_EQ(o->adServer, "https://ads.example.org:8443");
 
     const auto none = parse({});
     ASSERT_TRUE(none);
@@ -83,6 +85,8 @@ TEST(Options, BadOptionsAndValuesSayWhatIsWrong) {
         {{"--now", "2026-07-04 12:00:00"}, "--now wants a local time"},
         {{"--now", "2026-07-04T24:00:00"}, "--now wants a local time"},
         {{"--now", "2026-07-04T12:00:00Z"}, "--now wants a local time"},
+        {{"--ad-server"}, "--ad-server needs a URL"},
+        {{"--ad-server", "ads.example.org"}, "--ad-server wants an address with its scheme"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

@@ -227,7 +227,7 @@ void Director::postTask(std::function<void()> task) {
     q.tasks.push_back(std::move(task));
 }
 
-size_t Director::getPendingTaskCount() const {
+size_t Director::getPendingTaskCount() {
     TaskQueue& q = taskQueue();
     std::lock_guard<std::mutex> lock(q.mutex);
     return q.tasks.size();

@@ -83,9 +83,11 @@ class Director {
     // tasks were posted. A task posted while tasks run (also by a task) waits
     // for the following step. While the frame loop is stopped tasks wait; reset()
     // drops the tasks not yet run. An empty task is ignored.
-    void postTask(std::function<void()> task);
+    // Static, so that a thread still running while the process ends never
+    // needs the director object itself.
+    static void postTask(std::function<void()> task);
     // Tasks posted and not yet run.
-    size_t getPendingTaskCount() const;
+    static size_t getPendingTaskCount();
 
     // --- Frame ---
     // One frame of dt seconds: run the posted tasks, apply pending scene changes, run the running

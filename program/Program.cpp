@@ -15,6 +15,7 @@
 #include "app/Assets.h"
 #include "app/GameApplication.h"
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
@@ -233,6 +234,9 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
         engine::Director::reset();
         director.setBackend(nullptr);
     }
+    // A request still under way (a slow ad-configuration server) is dropped,
+    // not waited for.
+    engine::HttpClient::getInstance().shutdown();
     engine::KeyValueStore::getInstance().close();
     return status;
 }

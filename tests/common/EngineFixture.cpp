@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "app/Assets.h"
 #include "engine/KeyValueStore.h"
@@ -72,6 +74,21 @@ void EngineFixture::step(int frames) {
         director().step(engine::Director::kFrameInterval);
         backend().drawFrame();
     }
+}
+
+int EngineFixture::stepUntil(const std::function<bool()>& done, double maxWallSeconds) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxWallSeconds);
+    int frames = 0;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ADD_FAILURE() << "gave up waiting after " << maxWallSeconds << " s of real time";
+            break;
+        }
+        step();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return frames;
 }
 
 void EngineFixture::advance(double seconds) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,11 @@ class EngineFixture : public ::testing::Test {
     void step(int frames = 1);
     // As many frames as make up `seconds` (rounded to the nearest frame).
     void advance(double seconds);
+    // Steps frames until done() holds, for work that happens outside the game
+    // (a server answering on loopback): between frames it gives the other
+    // threads a millisecond of real time. Gives up after maxWallSeconds of real
+    // time (a failure, never a normal outcome). Returns the frames stepped.
+    int stepUntil(const std::function<bool()>& done, double maxWallSeconds = 60.0);
     // Runs (or replaces without fade) the scene and steps once so it is on screen.
     engine::Scene* show(engine::ScenePtr scene);
 

@@ -4,14 +4,9 @@
 #include "engine/Director.h"
 #include "engine/Input.h"
 #include "engine/Sprite.h"
+#include "game/Globals.h"
 #include "screens/ScreenLinks.h"
 #include "screens/ViewLayout.h"
-
-int AdWhichDisplay = 0;
-
-void resetLoadingGlobals() {
-    AdWhichDisplay = 0;
-}
 
 engine::ProgressBar* buildLoadingPicture(engine::Layer& layer) {
     auto place = [](engine::Node* node, float x, float y) { node->setPosition(screens::viewPoint(x, y)); };

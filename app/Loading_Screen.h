@@ -8,16 +8,6 @@
 #include "engine/ProgressBar.h"
 #include "engine/Scene.h"
 
-// Where the loading screen goes when its bar is full: 1 = replace the running
-// scene by the package screen of `lavel_int`; any other value = pop the
-// loading screen, showing the screen underneath again. Whoever opens the
-// loading screen sets it first (1 from the home screen's package buttons, 2
-// from the puzzle completion, which pushes it).
-extern int AdWhichDisplay;
-
-// Restores `AdWhichDisplay` to its start-up value (tests).
-void resetLoadingGlobals();
-
 // Builds the picture that the splash and loading screens share into `layer`
 // (backdrop, LOADING title, bar frame and bar, view-scaled) and returns the
 // bar, empty and filling from its left edge. The layer owns every node.

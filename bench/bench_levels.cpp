@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "engine/Plist.h"
-#include "puzzle/LevelData.h"
+#include "game/Globals.h"
+#include "game/LevelData.h"
+#include "puzzle/PuzzleModel.h"
 #include "tools/levelgen/Lexicon.h"
 #include "tools/levelgen/PuzzleMaker.h"
 #include "tools/levelgen/WordTrie.h"
@@ -71,7 +73,8 @@ void BM_TraceAllWords5x5(benchmark::State& state) {
     // The 5 x 5 grids of the file's Easy Proficient sub-package.
     const auto parsed = engine::parsePlistFile(kLevelFile);
     std::vector<std::string> grids;
-    for (int P = 1; P <= 20; ++P) grids.push_back(levelPuzzle(*parsed.root, 1, 6, P)["Name"].asString());
+    for (int P = 1; P <= 20; ++P)
+        grids.push_back(game::levelPuzzle(*parsed.root, 1, 6, P)["Name"].asString());
     std::vector<int> found;
     size_t i = 0, words = 0;
     for (auto _ : state) {
@@ -111,28 +114,28 @@ BENCHMARK(BM_ColdParse_Libplist)->Unit(benchmark::kMillisecond);
 // A puzzle screen build: the cached tree, the walk to the puzzle and the
 // parsing of its three strings (an 8 x 8 puzzle with a full hidden-word list).
 void BM_ScreenBuildLevelData(benchmark::State& state) {
-    resetLevelData();
-    setLevelInfoPath(kLevelFile);
+    game::resetGameState();
+    game::setLevelInfoPath(kLevelFile);
     std::string error;
-    if (!loadLevelInfo(&error)) {
+    if (!game::loadLevelInfo(&error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     int hidden = 0;
     for (auto _ : state) {
-        const auto root = levelInfo();
-        const engine::PlistValue& puzzle = levelPuzzle(*root, 4, 8, 20);
+        const auto root = game::levelInfo();
+        const engine::PlistValue& puzzle = game::levelPuzzle(*root, 4, 8, 20);
         PuzzleModel model;
         model.string_TO_Char(puzzle["Name"].asString());
         model.word_get_Plist(puzzle["Main_name"].asString());
         model.word_get_hide(puzzle["Hide_String"].asString());
         // What the package screen reads besides.
-        for (int S = 1; S <= 8; ++S) benchmark::DoNotOptimize(levelSizeText(*root, 4, S));
+        for (int S = 1; S <= 8; ++S) benchmark::DoNotOptimize(game::levelSizeText(*root, 4, S));
         hidden = model.hide_word_count;
         benchmark::DoNotOptimize(model.cell_count);
     }
     state.counters["hidden_words"] = hidden;
-    resetLevelData();
+    game::resetGameState();
 }
 BENCHMARK(BM_ScreenBuildLevelData)->Unit(benchmark::kMicrosecond);
 

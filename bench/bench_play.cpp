@@ -21,9 +21,9 @@
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
+#include "game/Globals.h"
+#include "game/LevelData.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "puzzle/LevelData.h"
-#include "puzzle/PlayGlobals.h"
 #include "puzzle/play_area.h"
 
 namespace {
@@ -46,10 +46,9 @@ struct PlayBench {
         engine::seedRandom(12345);
         engine::setLogSink([](const std::string&) {});
         app::resetAppState();
-        resetPlayGlobals();
-        resetLevelData();
+        game::resetGameState();
         // The test fixture's level file holds the 8 x 8 puzzle 1/1/3.
-        setLevelInfoPath(std::string(QUILLIMAR_SOURCE_DIR) + "/tests/puzzle/data/LevelInfo.plist");
+        game::setLevelInfoPath(std::string(QUILLIMAR_SOURCE_DIR) + "/tests/puzzle/data/LevelInfo.plist");
         auto& store = engine::KeyValueStore::getInstance();
         store.open(":memory:");
         store.setIntegerForKey("hint_unit", 10);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/KeyValueStore.h"
+#include "game/Progress.h"
 
 namespace {
 
@@ -33,14 +34,10 @@ constexpr int kKeysPerCompletion = 60;
 std::vector<std::string> recordKeys() {
     std::vector<std::string> keys;
     keys.reserve(kStoredKeys);
-    char buf[64];
     for (int l = 1; l <= 5 && keys.size() < kStoredKeys; ++l)
         for (int s = 1; s <= 8; ++s)
             for (int p = 1; p <= 20; ++p)
-                for (int i = 0; i < 15; ++i) {
-                    std::snprintf(buf, sizeof buf, "Save_Format_Int_%d_%d_%d_%d", l, s, p, i);
-                    keys.emplace_back(buf);
-                }
+                for (int i = 0; i < 15; ++i) keys.push_back(game::puzzleRecordKey(l, s, p, i));
     keys.resize(kStoredKeys);
     return keys;
 }
@@ -51,14 +48,9 @@ std::vector<std::string> completionKeys(const std::vector<std::string>& all, int
     std::vector<std::string> keys;
     const size_t first = static_cast<size_t>(puzzle % 800) * 15;
     for (size_t i = 0; i < 15; ++i) keys.push_back(all[first + i]);
-    char buf[64];
     for (int q = 1; keys.size() < kKeysPerCompletion; ++q) {
-        std::snprintf(buf, sizeof buf, "Quest_Complate_Score%d", q);
-        keys.emplace_back(buf);
-        if (keys.size() < kKeysPerCompletion) {
-            std::snprintf(buf, sizeof buf, "level_Total_Star_%d", q % 5 + 1);
-            keys.emplace_back(buf);
-        }
+        keys.push_back(game::questScoreKey(q));
+        if (keys.size() < kKeysPerCompletion) keys.push_back(game::packageStarTotalKey(q % 5 + 1));
     }
     return keys;
 }

@@ -4,11 +4,10 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
+#include "game/Globals.h"
 #include "host/ExitDialog.h"
 #include "quests/PlayServiceBridge.h"
 #include "timers/RewardTimers.h"
-
-bool isShareRunning = false;
 
 CommanBridge* CommanBridge::getInstance() {
     // Kept until the process ends, as the bridge may be reached from anywhere

@@ -11,11 +11,6 @@
 
 #include "engine/Layer.h"
 
-// True while a picture share is under way: set by the puzzle screen when it
-// starts one, cleared by shareDone (the host's end-of-share callback). The
-// puzzle and home screens ignore their buttons meanwhile.
-extern bool isShareRunning;
-
 class CommanBridge : public engine::Layer {
   public:
     // The process's bridge, created (and init()ed) on first call.

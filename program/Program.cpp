@@ -19,12 +19,12 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "game/LevelData.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "program/Dumps.h"
 #include "program/Game.h"
 #include "program/Script.h"
-#include "puzzle/LevelData.h"
 
 namespace program {
 namespace {
@@ -164,7 +164,7 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.levelFile.empty()) engine::addResourceAlias("LevelInfo.plist", fs::absolute(o.levelFile).string());
     // The game cannot run without its level data: stop before the save is
     // opened, so a bad file never touches the player's progress.
-    if (std::string why; !loadLevelInfo(&why)) return fail(kExitFailure, why);
+    if (std::string why; !game::loadLevelInfo(&why)) return fail(kExitFailure, why);
     openGameStore(dataDir);
 
     if (o.dumpStore) {

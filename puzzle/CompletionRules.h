@@ -1,28 +1,9 @@
 #pragma once
 // The rules of a puzzle's completion as plain functions: the rating, the
-// progress keys, the unlock of the next puzzle, the loading-screen stops, the
-// move to the next sub-package, and the star totals. The puzzle screen's
-// completion runs them in its order; tests run them without a scene.
-
-#include <string>
-
-// --- Progress keys ------------------------------------------------------------
-// "Save_Format_Int_%d_%d_%d_%d": index i of the record of puzzle (L, S, P).
-std::string puzzleRecordKey(int package, int subPackage, int puzzle, int index);
-// "Save_Format_Int_%d_%d_%d" with (L, S, 1010): the sub-package's star total.
-std::string subPackageStarsKey(int package, int subPackage);
-// (L, S, 1, 1001): the highest unlocked puzzle U of the sub-package.
-std::string unlockedPuzzleKey(int package, int subPackage);
-// (L, S, 20, 1457): 1 once the sub-package-complete panel has been shown.
-std::string subPackagePanelKey(int package, int subPackage);
-// Indexes of a puzzle record after the words (W) and hidden words (H).
-inline int lastAttemptsIndex(int words, int hiddenWords) {
-    return words + hiddenWords + 1;
-}
-inline int bestRatingIndex(int words, int hiddenWords) {
-    return words + hiddenWords + 2;
-}
-inline constexpr int kWordCountIndex = 1000;
+// unlock of the next puzzle, the loading-screen stops and the move to the next
+// sub-package. The keys they are saved under are in game/Progress.h. The
+// puzzle screen's completion runs them in its order; tests run them without a
+// scene.
 
 // --- Rating ----------------------------------------------------------------------
 // 4 (three stars and a medal) for attempts <= words, 3 for words + 1, 2 up to
@@ -62,9 +43,3 @@ PackagePosition moveOnFrom(PackagePosition from);
 // leaves the counter alone once it reads 30.
 int fastMedalQuestFor(int package, int elapsedSeconds);
 inline constexpr int kFastMedalQuestCap = 30;
-
-// --- Star totals ---------------------------------------------------------------
-// Sums the star totals of packages 1..5, sub-packages 8 down to 1, storing the
-// running total in "Leaderboard_Star" after every read and each package's sum
-// in "level_Total_Star_%d"; each store flushed. Returns the total.
-int starCalculator();

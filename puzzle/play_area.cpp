@@ -11,7 +11,9 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "puzzle/PlayGlobals.h"
+#include "game/Globals.h"
+#include "game/Hints.h"
+#include "game/Progress.h"
 #include "puzzle/PlayView.h"
 
 namespace {
@@ -107,7 +109,7 @@ void play_area::initScreen() {
 
 void play_area::buildPackageStart() {
     auto& store = engine::KeyValueStore::getInstance();
-    store.setBoolForKey("Is_Used_Help", false);
+    store.setBoolForKey(game::kHintUsedKey, false);
     store.flush();
     auto keys = std::make_shared<engine::KeyListener>();
     keys->onKeyPressed = [this](engine::KeyCode key) {
@@ -214,8 +216,7 @@ void play_area::onBarButton(int number) {
     if (button->getTag() == 4) {
         openShop();
     } else if (button->getTag() == 5) {
-        auto& store = engine::KeyValueStore::getInstance();
-        if (store.getIntegerForKey("hint_unit") == 0) {
+        if (game::hintBalance() <= 0) {
             scheduleAction(101, 0.8f);
         } else {
             noteHintUsed();

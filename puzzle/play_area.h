@@ -37,7 +37,8 @@
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
-#include "puzzle/LevelData.h"
+#include "game/Globals.h"
+#include "puzzle/PuzzleModel.h"
 
 namespace engine {
 class Label;
@@ -102,7 +103,6 @@ class play_area : public engine::Layer {
 
     // --- Screen state ------------------------------------------------------------------
     bool touch_lock = false;  // true while taps and swipes are ignored
-    int hint_count = 0;       // in-memory copy of "hint_unit"
     int elapsed_seconds = 0;  // seconds since the screen became playable
     int action_int = 0;       // the pending action / open popup, run by Scale_Layer
     int storedRating = 0;     // the best rating when the screen was built (0 = never completed)
@@ -184,7 +184,7 @@ class play_area : public engine::Layer {
     void hint_Chack();
     // Enables the Hints button, label and counter while a word can take a hint.
     void Hint_Btn_Visibal();
-    // Rebuilds the hint counter from "hint_unit".
+    // Rebuilds the hint counter from the hint balance (game/Hints.h).
     void hint_Chack_Counter();
     // Polled while the shop is open; rebuilds the counter once UpdateBool is set.
     void UpdateHintLabal();

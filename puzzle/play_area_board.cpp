@@ -11,7 +11,8 @@
 #include "engine/Label.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
-#include "puzzle/CompletionRules.h"
+#include "game/LevelData.h"
+#include "game/Progress.h"
 #include "puzzle/PlayRules.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
@@ -84,7 +85,7 @@ void play_area::setBarButtonEnabled(int number, bool enabled) {
 
 void play_area::readPuzzle() {
     const engine::PlistValue& puzzleData =
-        levelPuzzle(*levelInfo(), lavel_int, sub_level_int, Sub_level_sub_int);
+        game::levelPuzzle(*game::levelInfo(), lavel_int, sub_level_int, Sub_level_sub_int);
     if (!puzzleData.isDict()) {
         engine::log("play_area: no puzzle Level_%d / Sub_level_%d / sub_level_Sub_%d in the level data",
                     lavel_int, sub_level_int, Sub_level_sub_int);
@@ -109,9 +110,9 @@ void play_area::createTitle() {
 }
 
 int play_area::readStoredRating() {
-    const int index = bestRatingIndex(model.main_word_count, model.hide_word_count);
+    const int index = game::bestRatingIndex(model.main_word_count, model.hide_word_count);
     return engine::KeyValueStore::getInstance().getIntegerForKey(
-        puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index));
+        game::puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index));
 }
 
 bool play_area::firstButtonIsHelp() {

@@ -14,11 +14,14 @@
 #include "engine/Label.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
-#include "puzzle/Achievements.h"
+#include "game/Globals.h"
+#include "game/Hints.h"
+#include "game/LevelData.h"
+#include "game/Progress.h"
 #include "puzzle/CompletionRules.h"
-#include "puzzle/PlayGlobals.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
+#include "quests/Achievements.h"
 #include "quests/QuestTable.h"
 #include "screens/ScreenLinks.h"
 
@@ -41,15 +44,6 @@ const engine::Vec2 kFilledStars[3] = {{195, 620}, {325, 630}, {455, 620}};
 
 engine::KeyValueStore& store() {
     return engine::KeyValueStore::getInstance();
-}
-
-void storeInt(const std::string& key, int value) {
-    store().setIntegerForKey(key, value);
-    store().flush();
-}
-
-void increment(const std::string& key) {
-    storeInt(key, store().getIntegerForKey(key) + 1);
 }
 
 std::string twoDigits(int value) {
@@ -164,39 +158,39 @@ void play_area::actionCompletion() {
 void play_area::recordCompletion() {
     const int L = lavel_int, S = sub_level_int, P = Sub_level_sub_int;
     const int W = model.main_word_count, H = model.hide_word_count;
-    auto K = [&](int index) { return puzzleRecordKey(L, S, P, index); };
+    auto K = [&](int index) { return game::puzzleRecordKey(L, S, P, index); };
 
-    const int previousBest = store().getIntegerForKey(K(bestRatingIndex(W, H)));
-    if (previousBest == 0 && !store().getBoolForKey("Is_Used_Help")) {
-        increment("Achievement_2");
-        if (store().getIntegerForKey("Achievement_2") == 20) unlockAchievementNumber(2);
+    const int previousBest = store().getIntegerForKey(K(game::bestRatingIndex(W, H)));
+    if (previousBest == 0 && !store().getBoolForKey(game::kHintUsedKey)) {
+        if (game::incrementCounter(game::kHintFreeCompletionsKey) == 20) unlockAchievementNumber(2);
     }
     if (P == 20 && previousBest == 0) open_next_pending = true;
 
     if (previousBest < star_rating) {
         if (star_rating == 4) {
-            increment("Leaderboard_Medal");
-            increment(numbered("level_Total_Madel_%d", L));
+            game::incrementCounter(game::kMedalTotalKey);
+            game::incrementCounter(game::packageMedalTotalKey(L));
             const int quest = fastMedalQuestFor(L, elapsed_seconds);
-            if (quest != 0 && store().getIntegerForKey(quests::questScoreKey(quest)) != kFastMedalQuestCap)
-                increment(quests::questScoreKey(quest));
+            if (quest != 0 && store().getIntegerForKey(game::questScoreKey(quest)) != kFastMedalQuestCap)
+                game::incrementCounter(game::questScoreKey(quest));
         }
-        const std::string totalKey = subPackageStarsKey(L, S);
-        storeInt(totalKey,
-                 subPackageStarTotalAfter(store().getIntegerForKey(totalKey), previousBest, star_rating));
-        storeInt(K(bestRatingIndex(W, H)), star_rating);
+        const std::string totalKey = game::subPackageStarsKey(L, S);
+        game::storeInt(totalKey, subPackageStarTotalAfter(store().getIntegerForKey(totalKey), previousBest,
+                                                          star_rating));
+        game::storeInt(K(game::bestRatingIndex(W, H)), star_rating);
     }
 
     issubPopupOpen = true;
 
     attempt_labels[0]->setString(twoDigits(attempt_count));
-    attempt_labels[1]->setString(twoDigits(store().getIntegerForKey(K(lastAttemptsIndex(W, H)))));
-    storeInt(K(lastAttemptsIndex(W, H)), attempt_count);
-    storeInt(K(kWordCountIndex), W + H);
+    attempt_labels[1]->setString(twoDigits(store().getIntegerForKey(K(game::lastAttemptsIndex(W, H)))));
+    game::storeInt(K(game::lastAttemptsIndex(W, H)), attempt_count);
+    game::storeInt(K(game::kWordCountIndex), W + H);
 
-    const std::string unlockKey = unlockedPuzzleKey(L, S);
+    const std::string unlockKey = game::unlockedPuzzleKey(L, S);
     const int unlocked = store().getIntegerForKey(unlockKey);
-    if (unlockedPuzzleAfter(unlocked, P) != unlocked) storeInt(unlockKey, unlockedPuzzleAfter(unlocked, P));
+    if (unlockedPuzzleAfter(unlocked, P) != unlocked)
+        game::storeInt(unlockKey, unlockedPuzzleAfter(unlocked, P));
 
     if (pushesLoadingScreenAfter(P)) {
         // Takes effect at the next step, after the rest of the completion has run.
@@ -204,26 +198,24 @@ void play_area::recordCompletion() {
         engine::Director::getInstance().pushScene(Loading_Screen::createScene());
     }
 
-    if (!store().getBoolForKey("Achievement_1")) {
-        store().setBoolForKey("Achievement_1", true);
-        store().flush();
+    if (!store().getBoolForKey(game::kFirstCompletionKey)) {
+        game::storeBool(game::kFirstCompletionKey, true);
         unlockAchievementNumber(1);
     }
-    unlockAchievementNumber(achievementForValue(AchievementRule::StarTotal, starCalculator()));
+    unlockAchievementNumber(achievementForValue(AchievementRule::StarTotal, game::starCalculator()));
     unlockAchievementNumber(
-        achievementForValue(AchievementRule::MedalTotal, store().getIntegerForKey("Leaderboard_Medal")));
+        achievementForValue(AchievementRule::MedalTotal, store().getIntegerForKey(game::kMedalTotalKey)));
     unlockAchievementNumber(achievementForValue(AchievementRule::HiddenWordTotal,
-                                                store().getIntegerForKey("Leaderboard_Hidden_Word")));
+                                                store().getIntegerForKey(game::kHiddenWordTotalKey)));
     unlockAchievementNumber(
-        achievementForValue(AchievementRule::WordTotal, store().getIntegerForKey("Leaderboard_Word")));
+        achievementForValue(AchievementRule::WordTotal, store().getIntegerForKey(game::kWordTotalKey)));
     unlockAchievementNumber(achievementForValue(AchievementRule::GoldenWordTotal,
-                                                store().getIntegerForKey("Leaderboard_Golden_Word")));
+                                                store().getIntegerForKey(game::kGoldenWordTotalKey)));
 }
 
 void play_area::completionTail() {
     if (!open_next_pending) return;
-    hint_count += 10;
-    storeInt("hint_unit", hint_count);
+    game::addHints(10);
     Open_Next_Package();
 }
 
@@ -232,7 +224,7 @@ void play_area::completionQuestCheck() {
 }
 
 int play_area::starCalculator() {
-    return ::starCalculator();
+    return game::starCalculator();
 }
 
 // --- The completion panel's buttons -----------------------------------------------------------
@@ -281,14 +273,14 @@ void play_area::actionNext() {
     // with the panel. (When the completion has already moved on, that is the
     // sub-package before the current one, also across a change of package.)
     const std::string markerKey =
-        subPackagePanelKey(open_next_pending ? replay_lavel_int : lavel_int,
-                           open_next_pending ? replay_sub_level_int : sub_level_int);
+        game::subPackagePanelKey(open_next_pending ? replay_lavel_int : lavel_int,
+                                 open_next_pending ? replay_sub_level_int : sub_level_int);
     if (store().getIntegerForKey(markerKey) != 0) {
         issubPopupOpen = true;
         packege_layer_Create(2);
         return;
     }
-    storeInt(markerKey, 1);
+    game::storeInt(markerKey, 1);
     if (!open_next_pending) {
         engine::log("Pop_second_time");
         const PackagePosition next = moveOnFrom({lavel_int, sub_level_int});
@@ -312,7 +304,7 @@ void play_area::Quest_Chack(int value) {
 
 void play_area::Quest_Notifcation_Action(int q) {
     if (!questNotice) return;
-    if (questNoticeLabel) questNoticeLabel->setString(quests::questNoticeText(*levelInfo(), q));
+    if (questNoticeLabel) questNoticeLabel->setString(quests::questNoticeText(*game::levelInfo(), q));
     questNotice->stopAllActions();
     questNotice->runAction(engine::sequence({
         engine::easeElasticInOut(engine::moveTo(0.5f, puzzle::viewPoint(320, 1000)), 0.3f),

@@ -12,8 +12,8 @@
 #include "engine/Label.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
-#include "puzzle/CompletionRules.h"
-#include "puzzle/PlayGlobals.h"
+#include "game/Globals.h"
+#include "game/Progress.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
 #include "quests/QuestTable.h"
@@ -54,7 +54,8 @@ std::shared_ptr<engine::Label> counterLabel(int total) {
 void play_area::hidden_word_Create() {
     const int W = model.main_word_count, H = model.hide_word_count;
     auto K = [&](int index) {
-        return store().getIntegerForKey(puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index));
+        return store().getIntegerForKey(
+            game::puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index));
     };
 
     auto layer = engine::Layer::create();
@@ -162,7 +163,7 @@ bool play_area::hiddenWordFound(int j) {
     const int W = model.main_word_count, H = model.hide_word_count;
     if (j < 0 || j >= H) return false;
     const int L = lavel_int, S = sub_level_int, P = Sub_level_sub_int;
-    const std::string key = puzzleRecordKey(L, S, P, W + j);
+    const std::string key = game::puzzleRecordKey(L, S, P, W + j);
 
     if (store().getIntegerForKey(key) == 1) {
         // Found before: the banner drops in and out; the miss steps that
@@ -184,9 +185,7 @@ bool play_area::hiddenWordFound(int j) {
     quests::advanceHiddenWordQuests(L, S, P, j);
     if (revealed_entry_count == W + H && allFoundBadge) allFoundBadge->setVisible(true);
     if (new_hidden_found == H) {
-        store().setIntegerForKey("Leaderboard_Golden_Word",
-                                 store().getIntegerForKey("Leaderboard_Golden_Word") + 1);
-        store().flush();
+        game::incrementCounter(game::kGoldenWordTotalKey);
     }
     store().setIntegerForKey(key, 1);
     store().flush();
@@ -219,9 +218,7 @@ bool play_area::hiddenWordFound(int j) {
     }
 
     restoreSelectedTiles();
-    store().setIntegerForKey("Leaderboard_Hidden_Word",
-                             store().getIntegerForKey("Leaderboard_Hidden_Word") + 1);
-    store().flush();
+    game::incrementCounter(game::kHiddenWordTotalKey);
     Quest_Chack(1);
     return true;
 }
@@ -241,7 +238,7 @@ void openWordsList(play_area& screen) {
     issubPopupOpen = true;
     int found[2] = {0, 0};
     for (int e = 0; e < W + H; ++e) {
-        const std::string key = puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, e);
+        const std::string key = game::puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, e);
         if (store().getIntegerForKey(key) != 1) continue;
         ++found[e < W ? 0 : 1];
         if (size_t(e) < screen.hidden_word_entries.size())

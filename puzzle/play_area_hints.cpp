@@ -5,19 +5,18 @@
 #include <cstdio>
 
 #include "engine/Action.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
-#include "puzzle/PlayGlobals.h"
+#include "game/Globals.h"
+#include "game/Hints.h"
+#include "game/Progress.h"
 #include "puzzle/PlayRules.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
 #include "screens/ScreenLinks.h"
 
 void play_area::noteHintUsed() {
-    auto& store = engine::KeyValueStore::getInstance();
-    store.setBoolForKey("Is_Used_Help", true);
-    store.flush();
+    game::storeBool(game::kHintUsedKey, true);
 }
 
 void play_area::hint_Chack() {
@@ -33,10 +32,7 @@ void play_area::hint_Chack() {
     const int m = ++revealedLetters[j];
 
     if (storedRating == 0) {
-        --hint_count;
-        auto& store = engine::KeyValueStore::getInstance();
-        store.setIntegerForKey("hint_unit", hint_count);
-        store.flush();
+        game::spendHint();
         hint_Chack_Counter();
     }
 
@@ -68,10 +64,9 @@ void play_area::hint_Chack_Counter() {
         hintCounter->removeFromParent();
         hintCounter = nullptr;
     }
-    hint_count = engine::KeyValueStore::getInstance().getIntegerForKey("hint_unit");
     if (!barLabels[5]) return;
     char text[32];
-    std::snprintf(text, sizeof text, "(%.2d)", hint_count);
+    std::snprintf(text, sizeof text, "(%.2d)", game::hintBalance());
     auto label = engine::Label::createWithTTF(text, puzzle::kFontFile, barLabelFontSize());
     label->setTextColor(puzzle::kBrown);
     label->setPosition(hintCounterPosition());

@@ -11,15 +11,16 @@
 #include "app/Loading_Screen.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
+#include "game/Globals.h"
+#include "game/Hints.h"
+#include "game/Progress.h"
 #include "host/CommanBridge.h"
-#include "puzzle/Achievements.h"
 #include "puzzle/CompletionRules.h"
-#include "puzzle/PlayGlobals.h"
 #include "puzzle/play_area.h"
+#include "quests/Achievements.h"
 #include "screens/ScreenLinks.h"
 
 namespace {
@@ -31,16 +32,6 @@ constexpr int kNextTag = 0;
 constexpr int kLevelButtonTag = 200;
 constexpr int kPackageAction = 60;
 constexpr const char* kPackageNames[] = {"", "Easy", "Normal", "Hard", "Extreme", "Variety"};
-
-engine::KeyValueStore& store() {
-    return engine::KeyValueStore::getInstance();
-}
-
-std::string levelInfoKey(int package) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "level_info_%d", package);
-    return buf;
-}
 
 const char* packageName(int package) {
     return package >= 1 && package <= 5 ? kPackageNames[package] : "";
@@ -75,13 +66,9 @@ void leaveToPackageScreen() {
 
 void play_area::Open_Next_Package() {
     const int L = lavel_int, S = sub_level_int;
-    if (store().getIntegerForKey(levelInfoKey(L)) <= S) {
-        store().setIntegerForKey(levelInfoKey(L), S + 1);
-        store().flush();
-    }
+    if (game::unlockedSubPackage(L) <= S) game::storeInt(game::levelInfoKey(L), S + 1);
     moveOn();
-    unlockAchievementNumber(
-        packageAchievementFor(lavel_int, store().getIntegerForKey(levelInfoKey(lavel_int))));
+    unlockAchievementNumber(packageAchievementFor(lavel_int, game::unlockedSubPackage(lavel_int)));
 }
 
 // --- The package panel -------------------------------------------------------------------------------
@@ -225,9 +212,7 @@ void play_area::afterCaptured(bool succeeded, const std::string& path) {
 }
 
 void play_area::Change_After_Sharing() {
-    hint_count += 10;
-    store().setIntegerForKey("hint_unit", hint_count);
-    store().flush();
+    game::addHints(10);
     if (!packege_layer) return;
     packege_image->setTexture("Package_complate_2.png");
     packege_congrats->setVisible(true);

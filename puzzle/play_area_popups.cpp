@@ -4,7 +4,7 @@
 // buttons do nothing, so action_int keeps the code it was given.
 
 #include "engine/Action.h"
-#include "puzzle/PlayGlobals.h"
+#include "game/Globals.h"
 #include "puzzle/play_area.h"
 
 void play_area::help1_layer_Create() {}

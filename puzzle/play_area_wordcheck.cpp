@@ -13,7 +13,7 @@
 #include "engine/Label.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
-#include "puzzle/CompletionRules.h"
+#include "game/Progress.h"
 #include "puzzle/PlayRules.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
@@ -106,7 +106,7 @@ void play_area::wordFoundSteps(int j) {
 
 void play_area::recordFoundWord(int j) {
     auto& store = engine::KeyValueStore::getInstance();
-    const std::string key = puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, j);
+    const std::string key = game::puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, j);
     if (store.getIntegerForKey(key) != 0) return;
     store.setIntegerForKey(key, 1);
     store.flush();
@@ -114,8 +114,7 @@ void play_area::recordFoundWord(int j) {
     ++revealed_entry_count;
     if (revealed_entry_count == model.main_word_count + model.hide_word_count && allFoundBadge)
         allFoundBadge->setVisible(true);
-    // Committed by the next flush.
-    store.setIntegerForKey("Leaderboard_Word", store.getIntegerForKey("Leaderboard_Word") + 1);
+    game::incrementCounter(game::kWordTotalKey, game::Flush::WithNext);
 }
 
 void play_area::crushTile(int k, int r) {

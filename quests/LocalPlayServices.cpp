@@ -11,7 +11,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
-#include "puzzle/Achievements.h"
+#include "quests/Achievements.h"
 #include "quests/PlayServiceBridge.h"
 
 namespace {

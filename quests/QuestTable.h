@@ -94,12 +94,8 @@ namespace quests {
 // The row of quest q (1..20), or nullptr.
 const QuestRow* questRow(int quest);
 
-// Keys of quest q.
-std::string questDoneKey(int quest);    // "Quest_Complate_%d"
-std::string questScoreKey(int quest);   // "Quest_Complate_Score%d"
-std::string questNoticeKey(int quest);  // "Quest_Notif_%d"
-
-// The counter the quest compares with its target and notice value.
+// The counter the quest compares with its target and notice value. The
+// quest's own keys are game::questDoneKey, questScoreKey and questNoticeKey.
 int questCounterValue(int quest);
 
 // Package 1 is always open; package 2 when "level_info_%d" (1) > 1; package 3

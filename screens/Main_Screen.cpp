@@ -8,9 +8,9 @@
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
+#include "game/Globals.h"
+#include "game/Progress.h"
 #include "host/CommanBridge.h"
-#include "puzzle/LevelData.h"
-#include "puzzle/PlayGlobals.h"
 #include "quests/PlayServiceBridge.h"
 #include "screens/ScreenLinks.h"
 #include "screens/ViewLayout.h"
@@ -21,12 +21,6 @@ constexpr const char* kFont = "Cubano-Regular.ttf";
 constexpr const char* kSparkle = "particle_sparkle.mp3";
 constexpr float kParkedAbove = 2336.0f;
 constexpr float kParkedBelow = -2500.0f;
-
-int levelInfo(int package) {
-    char key[32];
-    std::snprintf(key, sizeof key, "level_info_%d", package);
-    return engine::KeyValueStore::getInstance().getIntegerForKey(key);
-}
 
 // The home screen's squeeze of a tapped button or title.
 engine::ActionPtr squeeze() {
@@ -89,7 +83,7 @@ bool Main_Screen::init() {
     touch_listener_ = addMultiTouchListener(std::move(touches));
 
     // 2. Daily unlock by package progress.
-    daily::applyUnlock(levelInfo(2), levelInfo(3));
+    daily::applyUnlock(game::unlockedSubPackage(2), game::unlockedSubPackage(3));
 
     // 3. Backdrop and bar panel.
     addSprite(*this, "main_screen_bg.png", viewPoint(320, 568));
@@ -122,7 +116,7 @@ bool Main_Screen::init() {
         std::snprintf(picture, sizeof picture, "level_%d.png", i);
         auto* button = addSprite(*this, picture, viewPoint(kPackageStart[i - 1].x, kPackageStart[i - 1].y));
         package_btn_[i - 1] = button;
-        const int unlocked = levelInfo(i);
+        const int unlocked = game::unlockedSubPackage(i);
         char text[24];
         std::snprintf(text, sizeof text, "%d/%d", unlocked > 0 ? unlocked - 1 : 0, 8);
         auto* label = button->addChild(engine::Label::createWithTTF(text, kFont, 33));
@@ -156,7 +150,7 @@ bool Main_Screen::init() {
 
     // 10, 11. Day stamp and the daily date globals.
     const std::tm today = engine::localTimeOf(engine::wallClockNow());
-    daily::stampDay(today);
+    game::stampDay(today);
     daily::setDate(today);
 
     // 12. Panels and the sign-button check.
@@ -207,13 +201,11 @@ void Main_Screen::Chack_Layer() {
     auto& store = engine::KeyValueStore::getInstance();
     lavel_int = 1;
     for (int i = 1; i <= 3; ++i) {
-        if (levelInfo(i) > 8) ++lavel_int;
+        if (game::unlockedSubPackage(i) > 8) ++lavel_int;
     }
-    sub_level_int = levelInfo(lavel_int);
+    sub_level_int = game::unlockedSubPackage(lavel_int);
     if (sub_level_int == 0) sub_level_int = 1;
-    char key[64];
-    std::snprintf(key, sizeof key, "Save_Format_Int_%d_%d_%d_%d", lavel_int, sub_level_int, 1, 1001);
-    Sub_level_sub_int = store.getIntegerForKey(key);
+    Sub_level_sub_int = store.getIntegerForKey(game::unlockedPuzzleKey(lavel_int, sub_level_int));
     if (Sub_level_sub_int == 0) Sub_level_sub_int = 1;
 }
 

@@ -1,7 +1,7 @@
 #include "screens/ScreenLinks.h"
 
 #include "engine/Director.h"
-#include "puzzle/PlayGlobals.h"
+#include "game/Globals.h"
 #include "puzzle/play_area.h"
 #include "screens/Main_Screen.h"
 

@@ -14,6 +14,7 @@
 #include "app/SavedState.h"
 #include "common/EngineFixture.h"
 #include "engine/KeyValueStore.h"
+#include "game/Progress.h"
 #include "timers/RewardTimers.h"
 
 namespace {
@@ -230,9 +231,9 @@ TEST_F(LaunchTest, ALaterLaunchKeepsThePlayersValues) {
 // --- The day stamp -------------------------------------------------------------
 
 TEST_F(LaunchTest, DatesWhoseFieldsRunTogetherShareADayStampKey) {
-    EXPECT_EQ(app::dayStampKey(124, 2, 5, 0), "Last_Date_12425_0");
-    EXPECT_EQ(app::dayStampKey(124, 1, 15, 0), "Last_Date_124115_0");
-    EXPECT_EQ(app::dayStampKey(124, 11, 5, 0), "Last_Date_124115_0");
+    EXPECT_EQ(game::dayRecordKey(124, 2, 5, 0), "Last_Date_12425_0");
+    EXPECT_EQ(game::dayRecordKey(124, 1, 15, 0), "Last_Date_124115_0");
+    EXPECT_EQ(game::dayRecordKey(124, 11, 5, 0), "Last_Date_124115_0");
 }
 
 struct DayStampCase {
@@ -266,11 +267,11 @@ TEST_F(LaunchTest, ADayIsStampedOnceAtItsFirstLaunch) {
             continue;
         }
         const std::tm t = engine::localTimeOf(c.second);
-        EXPECT_EQ(store().getIntegerForKey(app::dayStampKey(t.tm_year, t.tm_mon, t.tm_mday, 0)), 1);
-        EXPECT_EQ(store().getIntegerForKey(app::dayStampKey(t.tm_year, t.tm_mon, t.tm_mday, 1)), t.tm_mday);
-        EXPECT_EQ(store().getIntegerForKey(app::dayStampKey(t.tm_year, t.tm_mon, t.tm_mday, 2)),
+        EXPECT_EQ(store().getIntegerForKey(game::dayRecordKey(t.tm_year, t.tm_mon, t.tm_mday, 0)), 1);
+        EXPECT_EQ(store().getIntegerForKey(game::dayRecordKey(t.tm_year, t.tm_mon, t.tm_mday, 1)), t.tm_mday);
+        EXPECT_EQ(store().getIntegerForKey(game::dayRecordKey(t.tm_year, t.tm_mon, t.tm_mday, 2)),
                   t.tm_mon + 1);
-        EXPECT_EQ(store().getIntegerForKey(app::dayStampKey(t.tm_year, t.tm_mon, t.tm_mday, 3)), t.tm_year);
+        EXPECT_EQ(store().getIntegerForKey(game::dayRecordKey(t.tm_year, t.tm_mon, t.tm_mday, 3)), t.tm_year);
         EXPECT_EQ(store().getIntegerForKey("Prv_Day"), 0);
         EXPECT_EQ(store().getIntegerForKey("Start_Day"), 1);
         EXPECT_EQ(after.size(), before.size() + 4);

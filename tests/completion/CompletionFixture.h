@@ -26,10 +26,11 @@
 #include "engine/ScrollView.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
+#include "game/Globals.h"
+#include "game/LevelData.h"
+#include "game/Progress.h"
 #include "host/CommanBridge.h"
 #include "puzzle/CompletionRules.h"
-#include "puzzle/LevelData.h"
-#include "puzzle/PlayGlobals.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
 #include "quests/PlayServiceBridge.h"
@@ -42,16 +43,14 @@ class CompletionFixture : public testsupport::EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         app::resetAppState();
-        resetPlayGlobals();
-        resetLevelData();
+        game::resetGameState();
         resetQuestTableState();
-        resetLoadingGlobals();
         resetPlayServiceBridge();
         isShareRunning = false;
         auto plugin = std::make_unique<RecordingGameServices>(true);
         services = plugin.get();
         PlayServiceBridge::getInstance()->setPlugin(std::move(plugin));
-        setLevelInfoPath(std::string(QUILLIMAR_TEST_DATA_DIR) + "/LevelInfo.plist");
+        game::setLevelInfoPath(std::string(QUILLIMAR_TEST_DATA_DIR) + "/LevelInfo.plist");
         store().open(":memory:");
         setInt("hint_unit", 10);
         setInt("Rendum_Word", 1);
@@ -63,8 +62,7 @@ class CompletionFixture : public testsupport::EngineFixture {
         screen = nullptr;
         EngineFixture::TearDown();
         resetPlayServiceBridge();
-        resetLevelData();
-        resetPlayGlobals();
+        game::resetGameState();
         isShareRunning = false;
         store().open(":memory:");
     }
@@ -145,7 +143,7 @@ class CompletionFixture : public testsupport::EngineFixture {
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
     std::string K(int index) const {
-        return puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index);
+        return game::puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index);
     }
 
     play_area* screen = nullptr;

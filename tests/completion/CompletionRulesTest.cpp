@@ -9,8 +9,9 @@
 #include "common/RecordingGameServices.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
-#include "puzzle/Achievements.h"
+#include "game/Progress.h"
 #include "puzzle/CompletionRules.h"
+#include "quests/Achievements.h"
 #include "quests/PlayServiceBridge.h"
 
 namespace {
@@ -89,23 +90,23 @@ TEST(FastMedals, QuestByPackageAndTime) {
 }
 
 TEST(ProgressKeys, Formats) {
-    EXPECT_EQ(puzzleRecordKey(1, 2, 13, 7), "Save_Format_Int_1_2_13_7");
-    EXPECT_EQ(subPackageStarsKey(3, 8), "Save_Format_Int_3_8_1010");
-    EXPECT_EQ(unlockedPuzzleKey(2, 5), "Save_Format_Int_2_5_1_1001");
-    EXPECT_EQ(subPackagePanelKey(1, 4), "Save_Format_Int_1_4_20_1457");
-    EXPECT_EQ(lastAttemptsIndex(3, 2), 6);
-    EXPECT_EQ(bestRatingIndex(3, 2), 7);
+    EXPECT_EQ(game::puzzleRecordKey(1, 2, 13, 7), "Save_Format_Int_1_2_13_7");
+    EXPECT_EQ(game::subPackageStarsKey(3, 8), "Save_Format_Int_3_8_1010");
+    EXPECT_EQ(game::unlockedPuzzleKey(2, 5), "Save_Format_Int_2_5_1_1001");
+    EXPECT_EQ(game::subPackagePanelKey(1, 4), "Save_Format_Int_1_4_20_1457");
+    EXPECT_EQ(game::lastAttemptsIndex(3, 2), 6);
+    EXPECT_EQ(game::bestRatingIndex(3, 2), 7);
 }
 
 TEST_F(CompletionRulesTest, StarCalculatorSumsPackagesOneToFive) {
-    store().setIntegerForKey(subPackageStarsKey(1, 1), 10);
-    store().setIntegerForKey(subPackageStarsKey(1, 8), 5);
-    store().setIntegerForKey(subPackageStarsKey(2, 3), 7);
-    store().setIntegerForKey(subPackageStarsKey(5, 8), 1);
-    store().setIntegerForKey(subPackageStarsKey(6, 1), 50);  // no package 6
-    store().setIntegerForKey(subPackageStarsKey(1, 9), 50);  // no sub-package 9
-    store().setIntegerForKey("level_Total_Star_4", 99);      // rewritten from its sub-packages
-    EXPECT_EQ(starCalculator(), 23);
+    store().setIntegerForKey(game::subPackageStarsKey(1, 1), 10);
+    store().setIntegerForKey(game::subPackageStarsKey(1, 8), 5);
+    store().setIntegerForKey(game::subPackageStarsKey(2, 3), 7);
+    store().setIntegerForKey(game::subPackageStarsKey(5, 8), 1);
+    store().setIntegerForKey(game::subPackageStarsKey(6, 1), 50);  // no package 6
+    store().setIntegerForKey(game::subPackageStarsKey(1, 9), 50);  // no sub-package 9
+    store().setIntegerForKey("level_Total_Star_4", 99);            // rewritten from its sub-packages
+    EXPECT_EQ(game::starCalculator(), 23);
     EXPECT_EQ(store().getIntegerForKey("Leaderboard_Star"), 23);
     const int perPackage[] = {15, 7, 0, 0, 1};
     for (int p = 1; p <= 5; ++p)

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "CompletionFixture.h"
+#include "game/Globals.h"
+#include "game/Progress.h"
 #include "screens/Main_Screen.h"
 
 namespace completiontest {
@@ -55,7 +57,7 @@ TEST_F(CompletionScreenTest, RatingByAttempts) {
         EXPECT_EQ(getInt(K(kBest)), c.rating);
         EXPECT_EQ(getInt(K(kLastAttempts)), c.attempts);
         EXPECT_EQ(getInt(K(1000)), 4);
-        EXPECT_EQ(getInt(subPackageStarsKey(1, 1)), c.starTotal);
+        EXPECT_EQ(getInt(game::subPackageStarsKey(1, 1)), c.starTotal);
         EXPECT_EQ(getInt("Leaderboard_Star"), c.starTotal);
         EXPECT_EQ(getInt("level_Total_Star_1"), c.starTotal);
         EXPECT_EQ(getInt("Leaderboard_Medal"), c.medals);
@@ -87,7 +89,7 @@ TEST_F(CompletionScreenTest, AWorseReplayKeepsTheBestButRecordsItsAttempts) {
     solveWith(19);
     EXPECT_EQ(screen->star_rating, 1);
     EXPECT_EQ(getInt(K(kBest)), 4);
-    EXPECT_EQ(getInt(subPackageStarsKey(1, 1)), 3);
+    EXPECT_EQ(getInt(game::subPackageStarsKey(1, 1)), 3);
     EXPECT_EQ(getInt("Leaderboard_Medal"), 1);
     EXPECT_EQ(getInt("level_Total_Madel_1"), 1);
     EXPECT_EQ(getInt(K(kLastAttempts)), 19);
@@ -106,7 +108,7 @@ TEST_F(CompletionScreenTest, ImprovementsAddTheDifference) {
         solveWith(c.first);
         pressPanel(3);
         solveWith(c.second);
-        EXPECT_EQ(getInt(subPackageStarsKey(1, 1)), c.starTotal);
+        EXPECT_EQ(getInt(game::subPackageStarsKey(1, 1)), c.starTotal);
         EXPECT_EQ(getInt("Leaderboard_Star"), c.starTotal);
         EXPECT_EQ(getInt("Leaderboard_Medal"), c.medals);
         EXPECT_EQ(getInt(K(kBest)), std::max(starRatingFor(c.first, 4), starRatingFor(c.second, 4)));
@@ -118,10 +120,10 @@ TEST_F(CompletionScreenTest, UnlockOnlyFromTheFrontier) {
     for (const auto& c : cases) {
         SCOPED_TRACE("U " + std::to_string(c.before) + ", puzzle " + std::to_string(c.puzzle));
         freshStore();
-        setInt(unlockedPuzzleKey(1, 1), c.before);
+        setInt(game::unlockedPuzzleKey(1, 1), c.before);
         open(1, 1, c.puzzle);
         solveWith(screen->model.main_word_count);
-        EXPECT_EQ(getInt(unlockedPuzzleKey(1, 1)), c.after);
+        EXPECT_EQ(getInt(game::unlockedPuzzleKey(1, 1)), c.after);
     }
 }
 
@@ -172,7 +174,7 @@ TEST_F(CompletionScreenTest, OnMyOwnOnTheTwentiethHintFreeFirstCompletion) {
         SCOPED_TRACE(c.what);
         freshStore();
         setInt("Achievement_2", c.before);
-        if (c.completedBefore) setInt(puzzleRecordKey(1, 1, 4, 4), 2);  // D: W + H + 2 = 4
+        if (c.completedBefore) setInt(game::puzzleRecordKey(1, 1, 4, 4), 2);  // D: W + H + 2 = 4
         open(1, 1, 4);
         if (c.useHint) {
             tap(puzzle::viewPoint(555, 50));  // Hints
@@ -287,11 +289,11 @@ TEST_F(CompletionScreenTest, FastMedalsAdvanceTheirQuests) {
         SCOPED_TRACE(std::to_string(c.L) + " after " + std::to_string(c.wait) + " s, quest " +
                      std::to_string(c.quest));
         freshStore();
-        setInt(quests::questScoreKey(c.quest), c.before);
+        setInt(game::questScoreKey(c.quest), c.before);
         open(c.L, c.S, c.P);
         advance(c.wait);
         solveWith(2);
-        EXPECT_EQ(getInt(quests::questScoreKey(c.quest)), c.after);
+        EXPECT_EQ(getInt(game::questScoreKey(c.quest)), c.after);
     }
 }
 
@@ -319,7 +321,7 @@ TEST_F(CompletionScreenTest, QuestNoticeAtTheExactValueOnly) {
     for (const int before : {398, 397}) {
         SCOPED_TRACE(before);
         freshStore();
-        setInt(subPackageStarsKey(1, 2), before);
+        setInt(game::subPackageStarsKey(1, 2), before);
         open(1, 1, 4);
         solveWith(3);
         EXPECT_EQ(getInt("level_Total_Star_1"), before + 3);
@@ -388,7 +390,7 @@ TEST_F(CompletionScreenTest, ACompletionWithAPopupOpenOnlyClosesThePanel) {
     advance(0.6);
     EXPECT_FALSE(issubPopupOpen);
     EXPECT_EQ(screen->complate_layer->getScale(), 0.0f);
-    EXPECT_EQ(getInt(puzzleRecordKey(1, 1, 4, 4)), 0) << "nothing is stored";
+    EXPECT_EQ(getInt(game::puzzleRecordKey(1, 1, 4, 4)), 0) << "nothing is stored";
     EXPECT_TRUE(services->calls.empty());
 }
 

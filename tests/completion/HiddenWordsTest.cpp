@@ -5,6 +5,8 @@
 #include <string>
 
 #include "CompletionFixture.h"
+#include "game/Globals.h"
+#include "game/Progress.h"
 
 namespace completiontest {
 namespace {
@@ -84,7 +86,7 @@ TEST_F(HiddenWordsTest, LettersEndAtTheWordsButton) {
 }
 
 TEST_F(HiddenWordsTest, AFoundWordAgainShowsTheBannerCostsAnAttemptAndFreesTheLockAfterHalfASecond) {
-    setInt(puzzleRecordKey(1, 1, 2, 3), 1);  // COW found in an earlier play
+    setInt(game::puzzleRecordKey(1, 1, 2, 3), 1);  // COW found in an earlier play
     open(1, 1, 2);
     const float parked = screen->undu_penal->getPositionY();
     EXPECT_FLOAT_EQ(parked, puzzle::viewPoint(320, 1500).y);
@@ -150,14 +152,14 @@ TEST_F(HiddenWordsTest, QuestCountersOfTheirPuzzles) {
         SCOPED_TRACE(std::to_string(c.L) + "/" + std::to_string(c.S) + "/" + std::to_string(c.P) +
                      (c.cow ? " COW" : " ARE"));
         freshStore();
-        setInt(quests::questScoreKey(c.quest), c.before);
+        setInt(game::questScoreKey(c.quest), c.before);
         open(c.L, c.S, c.P);
         if (c.cow)
             traceCow();
         else
             traceAre();
-        EXPECT_EQ(getInt(quests::questScoreKey(c.quest)), c.after);
-        EXPECT_EQ(store().getBoolForKey(quests::questNoticeKey(c.quest)), c.notice);
+        EXPECT_EQ(getInt(game::questScoreKey(c.quest)), c.after);
+        EXPECT_EQ(store().getBoolForKey(game::questNoticeKey(c.quest)), c.notice);
         EXPECT_EQ(screen->questNoticeLabel->getString(),
                   c.notice ? "Quest " + std::to_string(c.quest) + " reached!" : std::string("Notification"));
     }
@@ -182,7 +184,7 @@ TEST_F(HiddenWordsTest, TheBadgeShowsWhenTheLastEntryIsFound) {
 
     // The last entry is a hidden word; listed words found in an earlier play count.
     freshStore();
-    for (int i = 0; i < 3; ++i) setInt(puzzleRecordKey(1, 1, 2, i), 1);
+    for (int i = 0; i < 3; ++i) setInt(game::puzzleRecordKey(1, 1, 2, i), 1);
     open(1, 1, 2);
     EXPECT_EQ(screen->revealed_entry_count, 3);
     traceCow();

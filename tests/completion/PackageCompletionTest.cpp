@@ -8,6 +8,9 @@
 #include <string>
 
 #include "CompletionFixture.h"
+#include "game/Globals.h"
+#include "game/Hints.h"
+#include "game/Progress.h"
 #include "screens/Main_Screen.h"
 
 namespace completiontest {
@@ -74,10 +77,10 @@ TEST_F(PackageCompletionTest, FirstCompletionOfAPuzzle20MovesOn) {
         EXPECT_EQ(sub_level_int, c.toS);
         EXPECT_EQ(getInt("level_info_" + std::to_string(c.after.package)), c.after.value);
         EXPECT_EQ(getInt("hint_unit"), 20);
-        EXPECT_EQ(screen->hint_count, 20);
-        EXPECT_EQ(getInt(puzzleRecordKey(c.L, c.S, 20, 4)), 4)
+        EXPECT_EQ(game::hintBalance(), 20);
+        EXPECT_EQ(getInt(game::puzzleRecordKey(c.L, c.S, 20, 4)), 4)
             << "the best rating is stored for the puzzle played";
-        EXPECT_EQ(getInt(unlockedPuzzleKey(c.L, c.S)), 21);
+        EXPECT_EQ(getInt(game::unlockedPuzzleKey(c.L, c.S)), 21);
         for (const char* name : {"Starter", "Runner", "Racer", "Marathoner"})
             EXPECT_EQ(sent(name), c.achievement && std::string(name) == c.achievement) << name;
     }
@@ -119,8 +122,8 @@ TEST_F(PackageCompletionTest, NextOpensTheFirstTimePanel) {
         ASSERT_NE(screen->packege_layer, nullptr);
         EXPECT_EQ(screen->action_int, 60);
         EXPECT_TRUE(issubPopupOpen);
-        EXPECT_EQ(getInt(subPackagePanelKey(c.L, c.S)), 1) << "the completed sub-package's marker";
-        EXPECT_EQ(getInt(subPackagePanelKey(c.toL, c.toS - 1)), c.toS == 1 ? 0 : 1);
+        EXPECT_EQ(getInt(game::subPackagePanelKey(c.L, c.S)), 1) << "the completed sub-package's marker";
+        EXPECT_EQ(getInt(game::subPackagePanelKey(c.toL, c.toS - 1)), c.toS == 1 ? 0 : 1);
         EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_1.png");
         EXPECT_TRUE(screen->packege_share_btn->isVisible());
         EXPECT_EQ(screen->packege_title->getString(), c.title);
@@ -146,8 +149,8 @@ TEST_F(PackageCompletionTest, NextOpensTheFirstTimePanel) {
 
 TEST_F(PackageCompletionTest, RepeatFormMovesOnWithoutUnlocking) {
     setInt("level_info_1", 4);
-    setInt(puzzleRecordKey(1, 3, 20, 4), 3);  // completed before
-    setInt(subPackagePanelKey(1, 3), 1);      // its panel was shown
+    setInt(game::puzzleRecordKey(1, 3, 20, 4), 3);  // completed before
+    setInt(game::subPackagePanelKey(1, 3), 1);      // its panel was shown
     open(1, 3, 20);
     solve20();
     EXPECT_EQ(sub_level_int, 3);
@@ -168,14 +171,14 @@ TEST_F(PackageCompletionTest, RepeatFormMovesOnWithoutUnlocking) {
 
 TEST_F(PackageCompletionTest, AnUnshownPanelAfterAnEarlierCompletionMovesOnByHand) {
     setInt("level_info_1", 4);
-    setInt(puzzleRecordKey(1, 3, 20, 4), 3);
+    setInt(game::puzzleRecordKey(1, 3, 20, 4), 3);
     open(1, 3, 20);
     solve20();
     pressNext();
     EXPECT_TRUE(logged("Pop_second_time"));
     EXPECT_EQ(sub_level_int, 4);
     EXPECT_EQ(getInt("level_info_1"), 4) << "the unlock is not repeated";
-    EXPECT_EQ(getInt(subPackagePanelKey(1, 3)), 1);
+    EXPECT_EQ(getInt(game::subPackagePanelKey(1, 3)), 1);
     EXPECT_TRUE(screen->packege_share_btn->isVisible());
     EXPECT_EQ(screen->packege_title->getString(), "Smart Completed");
 }
@@ -184,8 +187,8 @@ TEST_F(PackageCompletionTest, TheLastPuzzleOfTheProgressionOffersTheLevelButton)
     for (const bool closeIt : {false, true}) {
         SCOPED_TRACE(closeIt ? "close" : "level button");
         freshStore();
-        setInt(puzzleRecordKey(3, 8, 20, 4), 2);
-        setInt(subPackagePanelKey(3, 8), 1);
+        setInt(game::puzzleRecordKey(3, 8, 20, 4), 2);
+        setInt(game::subPackagePanelKey(3, 8), 1);
         open(3, 8, 20);
         solve20();
         pressNext();
@@ -234,7 +237,7 @@ TEST_F(PackageCompletionTest, AShareAddsTenHintsOnce) {
     EXPECT_EQ(getInt("hint_unit"), hints) << "the reward comes 1.0 s after the capture";
     advance(0.2);
     EXPECT_EQ(getInt("hint_unit"), hints + 10);
-    EXPECT_EQ(screen->hint_count, hints + 10);
+    EXPECT_EQ(game::hintBalance(), hints + 10);
     EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_2.png");
     EXPECT_TRUE(screen->packege_congrats->isVisible());
     EXPECT_TRUE(screen->packege_complete->isVisible());

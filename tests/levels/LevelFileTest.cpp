@@ -16,7 +16,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "puzzle/LevelData.h"
+#include "game/Globals.h"
+#include "game/LevelData.h"
+#include "puzzle/PuzzleModel.h"
 
 namespace {
 
@@ -346,15 +348,15 @@ Checked checkPuzzle(const engine::PlistValue& puzzle, const std::string& where, 
 class LevelFile : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        resetLevelData();
-        setLevelInfoPath(std::string(QUILLIMAR_ASSETS_DIR) + "/LevelInfo.plist");
+        game::resetGameState();
+        game::setLevelInfoPath(std::string(QUILLIMAR_ASSETS_DIR) + "/LevelInfo.plist");
         std::string error;
-        ASSERT_TRUE(loadLevelInfo(&error)) << error;
-        root_ = levelInfo();
+        ASSERT_TRUE(game::loadLevelInfo(&error)) << error;
+        root_ = game::levelInfo();
     }
     static void TearDownTestSuite() {
         root_.reset();
-        resetLevelData();
+        game::resetGameState();
     }
     static std::shared_ptr<const engine::PlistValue> root_;
 };
@@ -374,9 +376,9 @@ TEST_F(LevelFile, PackagesHoldSolvablePuzzlesOfRealWords) {
         const auto& package = (*root_)["Levels"]["Level_" + std::to_string(L)];
         EXPECT_EQ(package.asDict().size(), 9u) << kPackages[L] << ": 8 sub-packages and \"size\"";
         for (int S = 1; S <= 8; ++S) {
-            EXPECT_EQ(levelSubPackage(*root_, L, S).asDict().size(), 20u) << puzzleName(L, S, 0);
+            EXPECT_EQ(game::levelSubPackage(*root_, L, S).asDict().size(), 20u) << puzzleName(L, S, 0);
             for (int P = 1; P <= 20; ++P) {
-                const auto& puzzle = levelPuzzle(*root_, L, S, P);
+                const auto& puzzle = game::levelPuzzle(*root_, L, S, P);
                 if (!puzzle.isDict()) {
                     report.fail(puzzleName(L, S, P), "missing");
                     continue;
@@ -396,7 +398,7 @@ TEST_F(LevelFile, QuestPuzzlesHaveTheHiddenWordsTheQuestsCount) {
                           {2, 5, 2, 12}, {2, 7, 16, 15}, {3, 1, 7, 1}, {3, 4, 16, 1},  {3, 5, 17, 29}};
     for (const Need& need : needs) {
         PuzzleModel m;
-        const auto& puzzle = levelPuzzle(*root_, need.L, need.S, need.P);
+        const auto& puzzle = game::levelPuzzle(*root_, need.L, need.S, need.P);
         m.word_get_Plist(puzzle["Main_name"].asString());
         m.word_get_hide(puzzle["Hide_String"].asString());
         EXPECT_GE(m.hide_word_count, need.minHidden) << puzzleName(need.L, need.S, need.P);
@@ -412,7 +414,7 @@ TEST_F(LevelFile, DifficultyGrowsAndSizeTextsAreTrue) {
             double nSum = 0, lengthSum = 0;
             for (int P = 1; P <= 20; ++P) {
                 PuzzleModel m;
-                const auto& puzzle = levelPuzzle(*root_, L, S, P);
+                const auto& puzzle = game::levelPuzzle(*root_, L, S, P);
                 m.string_TO_Char(puzzle["Name"].asString());
                 m.word_get_Plist(puzzle["Main_name"].asString());
                 nMin = std::min(nMin, m.grid_side);
@@ -436,7 +438,7 @@ TEST_F(LevelFile, DifficultyGrowsAndSizeTextsAreTrue) {
                 // Extreme starts above where Hard ends.
             }
             // The package screen's row text names the grid sizes and word counts.
-            const std::string text = levelSizeText(*root_, L, S);
+            const std::string text = game::levelSizeText(*root_, L, S);
             int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
             bool ok = false;
             if (std::sscanf(text.c_str(), "%dx%d to %dx%d, %d-%d words", &a, &b, &c, &d, &e, &f) == 6) {
@@ -489,7 +491,7 @@ TEST_F(LevelFile, QuestsMatchTheirRules) {
     EXPECT_EQ((*root_)["Quest"].asDict().size(), 20u);
     for (int q = 1; q <= 20; ++q) {
         SCOPED_TRACE("Quest_" + std::to_string(q));
-        const auto& quest = levelQuest(*root_, q);
+        const auto& quest = game::levelQuest(*root_, q);
         const Quest& rule = quests[q];
         EXPECT_TRUE(quest["Number"].isString());
         EXPECT_EQ(quest["Number"].asInt(), rule.target);
@@ -516,7 +518,7 @@ TEST_F(LevelFile, QuestsMatchTheirRules) {
         auto k = firstK.find(q);
         if (k == firstK.end()) continue;
         PuzzleModel m;
-        const auto& puzzle = levelPuzzle(*root_, rule.package, rule.S, rule.P);
+        const auto& puzzle = game::levelPuzzle(*root_, rule.package, rule.S, rule.P);
         m.word_get_Plist(puzzle["Main_name"].asString());
         m.word_get_hide(puzzle["Hide_String"].asString());
         // With more hidden words than count, the texts must say which ones do.
@@ -530,7 +532,7 @@ TEST_F(LevelFile, DailyHasEveryDayTheScreenCanAskFor) {
     Report report;
     std::set<std::string> keys;
     for (int M = 1; M <= 3; ++M) {
-        for (int D = 1; D <= 31; ++D) keys.insert(dailyDayKey(118, M, D));
+        for (int D = 1; D <= 31; ++D) keys.insert(game::dailyDayKey(118, M, D));
     }
     const auto& daily = (*root_)["Daily"].asDict();
     EXPECT_EQ(daily.size(), keys.size());
@@ -540,8 +542,8 @@ TEST_F(LevelFile, DailyHasEveryDayTheScreenCanAskFor) {
     for (int M = 1; M <= 3; ++M) {
         for (int D = 1; D <= 31; ++D) {
             for (int L = 1; L <= 3; ++L) {
-                const std::string where = "Daily/" + dailyDayKey(118, M, D) + "/" + std::to_string(L);
-                const auto& puzzle = levelDaily(*root_, 118, M, D, L);
+                const std::string where = "Daily/" + game::dailyDayKey(118, M, D) + "/" + std::to_string(L);
+                const auto& puzzle = game::levelDaily(*root_, 118, M, D, L);
                 if (!puzzle.isDict()) {
                     report.fail(where, "missing");
                     continue;
@@ -561,7 +563,7 @@ TEST_F(LevelFile, DailyHasEveryDayTheScreenCanAskFor) {
                         report.fail(where, w + " is not a word of the theme " + title);
                 }
             }
-            const std::string dayKey = dailyDayKey(118, M, D);
+            const std::string dayKey = game::dailyDayKey(118, M, D);
             if ((*root_)["Daily"][dayKey].asDict().size() != 3)
                 report.fail("Daily/" + dayKey, "needs 3 puzzles");
         }

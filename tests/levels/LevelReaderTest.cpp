@@ -10,7 +10,9 @@
 
 #include "common/EngineFixture.h"
 #include "engine/Plist.h"
-#include "puzzle/LevelData.h"
+#include "game/Globals.h"
+#include "game/LevelData.h"
+#include "puzzle/PuzzleModel.h"
 
 namespace {
 
@@ -131,12 +133,9 @@ class LevelDataTest : public testsupport::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        resetLevelData();
+        game::resetGameState();
     }
-    void TearDown() override {
-        resetLevelData();
-        EngineFixture::TearDown();
-    }
+    void TearDown() override { EngineFixture::TearDown(); }
     std::string writeFile(const std::string& name, const std::string& text) {
         const std::string path = writableDir() + name;
         std::ofstream(path, std::ios::binary) << text;
@@ -146,15 +145,15 @@ class LevelDataTest : public testsupport::EngineFixture {
 
 TEST_F(LevelDataTest, BundledFileIsFoundByNameAndSharedBetweenScreens) {
     std::string error;
-    ASSERT_TRUE(loadLevelInfo(&error)) << error;
-    const auto first = levelInfo();
-    const auto second = levelInfo();
+    ASSERT_TRUE(game::loadLevelInfo(&error)) << error;
+    const auto first = game::levelInfo();
+    const auto second = game::levelInfo();
     EXPECT_EQ(first.get(), second.get());  // parsed once for the process
-    EXPECT_TRUE(levelPuzzle(*first, 1, 1, 1)["Name"].isString());
-    EXPECT_FALSE(levelSizeText(*first, 1, 1).empty());
-    EXPECT_FALSE(levelQuest(*first, 20)["String_5"].asString().empty());
-    EXPECT_TRUE(levelDaily(*first, 118, 2, 14, 3)["Hader_Name"].isString());
-    EXPECT_TRUE(levelPuzzle(*first, 1, 1, 21).isNull());
+    EXPECT_TRUE(game::levelPuzzle(*first, 1, 1, 1)["Name"].isString());
+    EXPECT_FALSE(game::levelSizeText(*first, 1, 1).empty());
+    EXPECT_FALSE(game::levelQuest(*first, 20)["String_5"].asString().empty());
+    EXPECT_TRUE(game::levelDaily(*first, 118, 2, 14, 3)["Hader_Name"].isString());
+    EXPECT_TRUE(game::levelPuzzle(*first, 1, 1, 21).isNull());
 }
 
 TEST_F(LevelDataTest, BadFilesStopWithOneLineAndLookupsStayEmpty) {
@@ -174,26 +173,26 @@ TEST_F(LevelDataTest, BadFilesStopWithOneLineAndLookupsStayEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setLevelInfoPath(c.path);
+        game::setLevelInfoPath(c.path);
         std::string error;
-        EXPECT_FALSE(loadLevelInfo(&error));
+        EXPECT_FALSE(game::loadLevelInfo(&error));
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         // A screen built anyway reads nothing and does not crash.
-        ASSERT_TRUE(levelInfo());
-        EXPECT_EQ(levelPuzzle(*levelInfo(), 1, 1, 1)["Name"].asString(), "");
+        ASSERT_TRUE(game::levelInfo());
+        EXPECT_EQ(game::levelPuzzle(*game::levelInfo(), 1, 1, 1)["Name"].asString(), "");
     }
-    setLevelInfoPath(writeFile("good.plist", good));
+    game::setLevelInfoPath(writeFile("good.plist", good));
     std::string error;
-    EXPECT_TRUE(loadLevelInfo(&error)) << error;
+    EXPECT_TRUE(game::loadLevelInfo(&error)) << error;
 }
 
 TEST_F(LevelDataTest, ResetClearsNavigationGlobals) {
     lavel_int = 3;
     sub_level_int = 8;
     Sub_level_sub_int = 20;
-    resetLevelData();
+    game::resetGameState();
     EXPECT_EQ(lavel_int, 0);
     EXPECT_EQ(sub_level_int, 0);
     EXPECT_EQ(Sub_level_sub_int, 0);
@@ -203,9 +202,9 @@ TEST_F(LevelDataTest, ResetClearsNavigationGlobals) {
 }
 
 TEST(DailyKey, FormsKeysWithoutSeparators) {
-    EXPECT_EQ(dailyDayKey(118, 2, 14), "118214");
-    EXPECT_EQ(dailyDayKey(118, 1, 1), "11811");
-    EXPECT_EQ(dailyDayKey(118, 3, 31), "118331");
+    EXPECT_EQ(game::dailyDayKey(118, 2, 14), "118214");
+    EXPECT_EQ(game::dailyDayKey(118, 1, 1), "11811");
+    EXPECT_EQ(game::dailyDayKey(118, 3, 31), "118331");
 }
 
 // --- The puzzle model --------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "PlayFixture.h"
 #include "engine/Label.h"
+#include "game/Globals.h"
+#include "game/Progress.h"
 #include "puzzle/PlayRules.h"
 
 namespace puzzletest {
@@ -73,7 +75,7 @@ TEST_F(Board, StarRowAndFirstButton) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storedRating);
-        store().setIntegerForKey(puzzleRecordKey(c.L, c.S, c.P, 3 + 0 + 2), c.storedRating);
+        store().setIntegerForKey(game::puzzleRecordKey(c.L, c.S, c.P, 3 + 0 + 2), c.storedRating);
         open(c.L, c.S, c.P, 0.1);
         EXPECT_EQ(screen->storedRating, c.storedRating);
         EXPECT_EQ(screen->starOutlines.size(), 3u);

@@ -3,6 +3,9 @@
 
 #include "PlayFixture.h"
 #include "engine/Label.h"
+#include "game/Globals.h"
+#include "game/Hints.h"
+#include "game/Progress.h"
 
 namespace puzzletest {
 namespace {
@@ -52,7 +55,7 @@ TEST_F(Hints, CycleThroughTheWordsSkippingFoundAndFullOnesUntilDisabled) {
 }
 
 TEST_F(Hints, CompletedPuzzleGivesHintsForFree) {
-    store().setIntegerForKey(puzzleRecordKey(1, 1, 4, 5), 3);  // best rating 3 stars
+    store().setIntegerForKey(game::puzzleRecordKey(1, 1, 4, 5), 3);  // best rating 3 stars
     open(1, 1, 4);
     hint();
     hint();
@@ -92,7 +95,7 @@ TEST_F(Hints, ShopHandshakeRefreshesTheCounter) {
     UpdateBool = true;
     screen->UpdateHintLabal();
     EXPECT_EQ(screen->hintCounter->getString(), "(25)");
-    EXPECT_EQ(screen->hint_count, 25);
+    EXPECT_EQ(game::hintBalance(), 25);
     EXPECT_FALSE(UpdateBool);
     EXPECT_FALSE(screen->isScheduled("UpdateHintLabal"));
 }

@@ -22,9 +22,10 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
+#include "game/Globals.h"
+#include "game/LevelData.h"
+#include "game/Progress.h"
 #include "puzzle/CompletionRules.h"
-#include "puzzle/LevelData.h"
-#include "puzzle/PlayGlobals.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
 
@@ -35,9 +36,8 @@ class PlayFixture : public testsupport::EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         app::resetAppState();
-        resetPlayGlobals();
-        resetLevelData();
-        setLevelInfoPath(std::string(QUILLIMAR_TEST_DATA_DIR) + "/LevelInfo.plist");
+        game::resetGameState();
+        game::setLevelInfoPath(std::string(QUILLIMAR_TEST_DATA_DIR) + "/LevelInfo.plist");
         engine::addResourceSearchPath(std::string(QUILLIMAR_TEST_DATA_DIR) + "/pictures");
         store().open(":memory:");
         store().setIntegerForKey("hint_unit", 10);
@@ -48,8 +48,7 @@ class PlayFixture : public testsupport::EngineFixture {
     void TearDown() override {
         screen = nullptr;
         EngineFixture::TearDown();
-        resetLevelData();
-        resetPlayGlobals();
+        game::resetGameState();
         store().open(":memory:");
     }
 
@@ -96,7 +95,7 @@ class PlayFixture : public testsupport::EngineFixture {
         }
     }
     std::string recordKey(int index) const {
-        return puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index);
+        return game::puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index);
     }
     // Word box m (1-based) of word j.
     const play_area::WordBox& wordBox(int j, int m) const { return screen->wordBoxes[j][m - 1]; }

@@ -2,6 +2,7 @@
 // submit, the preview row, and the routing of touches.
 
 #include "PlayFixture.h"
+#include "game/Globals.h"
 
 namespace puzzletest {
 namespace {

@@ -3,6 +3,7 @@
 
 #include "PlayFixture.h"
 #include "engine/Label.h"
+#include "game/Progress.h"
 
 namespace puzzletest {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(WordCheck, BackwardsTraceMissesAndCaseIsIgnored) {
 }
 
 TEST_F(WordCheck, LeaderboardCountsOnlyTheFirstFindOfAWord) {
-    store().setIntegerForKey(puzzleRecordKey(1, 1, 1, 0), 1);  // CAT found in an earlier play
+    store().setIntegerForKey(game::puzzleRecordKey(1, 1, 1, 0), 1);  // CAT found in an earlier play
     store().setIntegerForKey("Leaderboard_Word", 7);
     open(1, 1, 1);
     trace({5, 10, 13});

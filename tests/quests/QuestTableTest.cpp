@@ -4,14 +4,15 @@
 #include <string>
 
 #include "QuestsFixture.h"
-#include "puzzle/CompletionRules.h"
+#include "engine/Plist.h"
+#include "game/Progress.h"
 
 namespace {
 
 // Writes the value the quest's counter reads.
 void setQuestCounter(int q, int value) {
     const QuestRow* row = quests::questRow(q);
-    std::string key = quests::questScoreKey(q);
+    std::string key = game::questScoreKey(q);
     if (row->counter == QuestCounter::PackageMedals)
         key = "level_Total_Madel_" + std::to_string(row->counterPackage);
     if (row->counter == QuestCounter::PackageStars)
@@ -34,9 +35,9 @@ TEST_F(QuestsTest, NoticeOnlyAtTheExactValueAndOnce) {
         EXPECT_EQ(quests::questNoticeDue(), 0) << "a counter that jumped past the value gives no notice";
         setQuestCounter(row.quest, row.noticeAt);
         EXPECT_EQ(quests::questNoticeDue(), row.quest);
-        store().setBoolForKey(quests::questDoneKey(row.quest), true);
+        store().setBoolForKey(game::questDoneKey(row.quest), true);
         EXPECT_EQ(quests::questNoticeDue(), 0) << "done quests give no notice";
-        store().setBoolForKey(quests::questDoneKey(row.quest), false);
+        store().setBoolForKey(game::questDoneKey(row.quest), false);
         quests::markQuestNoticeShown(row.quest);
         EXPECT_TRUE(store().getBoolForKey("Quest_Notif_" + std::to_string(row.quest)));
         EXPECT_EQ(quests::questNoticeDue(), 0) << "a notice shows once";
@@ -69,7 +70,7 @@ TEST_F(QuestsTest, CounterCopiesTakeThePackageTotals) {
     } cases[] = {{1, 4},  {3, 4},  {7, 70}, {9, 5}, {11, 5}, {15, 80},
                  {17, 6}, {20, 6}, {2, 3},  {5, 0}, {13, 0}, {19, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(getInt(quests::questScoreKey(c.quest)), c.expected) << "quest " << c.quest;
+        EXPECT_EQ(getInt(game::questScoreKey(c.quest)), c.expected) << "quest " << c.quest;
 }
 
 TEST_F(QuestsTest, StartFlagsOfTheQuestEntries) {
@@ -118,7 +119,7 @@ TEST_F(QuestsTest, OpenFlagsFollowUnlocksAndOpenPackages) {
         resetQuestTableState();
         setInt("level_info_1", c.levelInfo1);
         setInt("level_info_2", c.levelInfo2);
-        if (c.package) setInt(unlockedPuzzleKey(c.package, c.subPackage), c.unlocked);
+        if (c.package) setInt(game::unlockedPuzzleKey(c.package, c.subPackage), c.unlocked);
         quests::Quest_Chack();
         EXPECT_EQ(Quest_level_Entry[c.quest][2], c.open ? 1 : 0);
     }
@@ -156,9 +157,9 @@ TEST_F(QuestsTest, HiddenWordFindsAdvanceTheirQuestUpToTheCap) {
         SCOPED_TRACE(std::to_string(c.L) + "/" + std::to_string(c.S) + "/" + std::to_string(c.P) + " word " +
                      std::to_string(c.j) + " from " + std::to_string(c.before));
         store().open(":memory:");
-        setInt(quests::questScoreKey(c.quest), c.before);
+        setInt(game::questScoreKey(c.quest), c.before);
         quests::advanceHiddenWordQuests(c.L, c.S, c.P, c.j);
-        EXPECT_EQ(getInt(quests::questScoreKey(c.quest)), c.after);
+        EXPECT_EQ(getInt(game::questScoreKey(c.quest)), c.after);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
-#include "puzzle/LevelData.h"
+#include "game/Globals.h"
 #include "quests/PlayServiceBridge.h"
 #include "quests/QuestTable.h"
 
@@ -23,7 +23,7 @@ class QuestsTest : public ::testing::Test {
         engine::KeyValueStore::getInstance().open(":memory:");
         resetPlayServiceBridge();
         resetQuestTableState();
-        resetLevelData();
+        game::resetGameState();
         engine::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {

@@ -5,6 +5,8 @@
 #include "ScreenFixture.h"
 #include "app/SavedState.h"
 #include "daily/DailyState.h"
+#include "game/Globals.h"
+#include "game/Progress.h"
 
 namespace screentest {
 namespace {
@@ -31,10 +33,10 @@ TEST_P(DailyDate, FoldsTheMonthAndStampsTheDay) {
     EXPECT_EQ(childPictures(home->dailyButton(1)).size(), 6u);
 
     const int y = c.year - 1900, m = c.month - 1;
-    EXPECT_EQ(getInt(app::formatKey("Last_Date_%d%d%d_%d", y, m, c.day, 0)), 1);
-    EXPECT_EQ(getInt(app::formatKey("Last_Date_%d%d%d_%d", y, m, c.day, 1)), c.day);
-    EXPECT_EQ(getInt(app::formatKey("Last_Date_%d%d%d_%d", y, m, c.day, 2)), c.month);
-    EXPECT_EQ(getInt(app::formatKey("Last_Date_%d%d%d_%d", y, m, c.day, 3)), y);
+    EXPECT_EQ(getInt(game::formatKey("Last_Date_%d%d%d_%d", y, m, c.day, 0)), 1);
+    EXPECT_EQ(getInt(game::formatKey("Last_Date_%d%d%d_%d", y, m, c.day, 1)), c.day);
+    EXPECT_EQ(getInt(game::formatKey("Last_Date_%d%d%d_%d", y, m, c.day, 2)), c.month);
+    EXPECT_EQ(getInt(game::formatKey("Last_Date_%d%d%d_%d", y, m, c.day, 3)), y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, DailyDate,

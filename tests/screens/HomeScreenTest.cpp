@@ -9,9 +9,9 @@
 #include "app/SavedState.h"
 #include "daily/DailyState.h"
 #include "engine/Services.h"
+#include "game/Globals.h"
+#include "game/Progress.h"
 #include "host/CommanBridge.h"
-#include "puzzle/LevelData.h"
-#include "puzzle/PlayGlobals.h"
 #include "puzzle/play_area.h"
 #include "quests/PlayServiceBridge.h"
 #include "screens/ScreenLinks.h"
@@ -72,9 +72,9 @@ class PlayContinues : public HomeScreenTest, public ::testing::WithParamInterfac
 
 TEST_P(PlayContinues, AtTheProgressPoint) {
     const ProgressCase& c = GetParam();
-    for (int i = 1; i <= 3; ++i) setInt(app::formatKey("level_info_%d", i), c.levelInfo[i - 1]);
+    for (int i = 1; i <= 3; ++i) setInt(game::formatKey("level_info_%d", i), c.levelInfo[i - 1]);
     if (c.unlockedPuzzle != 0)
-        setInt(app::formatKey("Save_Format_Int_%d_%d_%d_%d", c.L, c.S, 1, 1001), c.unlockedPuzzle);
+        setInt(game::formatKey("Save_Format_Int_%d_%d_%d_%d", c.L, c.S, 1, 1001), c.unlockedPuzzle);
 
     Main_Screen* home = openHome();
     for (int i = 1; i <= 3; ++i)

@@ -7,8 +7,8 @@
 #include "ScreenFixture.h"
 #include "app/Loading_Screen.h"
 #include "app/SavedState.h"
-#include "puzzle/LevelData.h"
-#include "puzzle/PlayGlobals.h"
+#include "game/Globals.h"
+#include "game/LevelData.h"
 #include "puzzle/play_area.h"
 
 namespace screentest {
@@ -18,7 +18,7 @@ class PlayerPath : public ScreenFixture {
   protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        setLevelInfoPath(std::string(QUILLIMAR_TEST_DATA_DIR) + "/LevelInfo.plist");
+        game::setLevelInfoPath(std::string(QUILLIMAR_TEST_DATA_DIR) + "/LevelInfo.plist");
         app::writeFirstRunDefaults();
     }
 

@@ -10,9 +10,8 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
+#include "game/Globals.h"
 #include "host/CommanBridge.h"
-#include "puzzle/LevelData.h"
-#include "puzzle/PlayGlobals.h"
 #include "puzzle/play_area.h"
 #include "quests/PlayServiceBridge.h"
 
@@ -22,10 +21,7 @@ namespace {
 
 void resetGlobals() {
     app::resetAppState();
-    resetPlayGlobals();
-    resetLevelData();
-    daily::resetGlobals();
-    resetLoadingGlobals();
+    game::resetGameState();
     resetPlayServiceBridge();
     isShareRunning = false;
     engine::KeyValueStore::getInstance().open(":memory:");

@@ -6,7 +6,7 @@
 #include "app/Loading_Screen.h"
 #include "app/SplashScreen.h"
 #include "engine/ProgressBar.h"
-#include "puzzle/LevelData.h"
+#include "game/Globals.h"
 #include "puzzle/play_area.h"
 
 namespace screentest {

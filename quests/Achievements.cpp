@@ -1,4 +1,4 @@
-#include "puzzle/Achievements.h"
+#include "quests/Achievements.h"
 
 #include "engine/Services.h"
 #include "quests/PlayServiceBridge.h"

@@ -1,44 +1,12 @@
-#include "puzzle/LevelData.h"
+#include "puzzle/PuzzleModel.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/Services.h"
 
-int lavel_int = 0;
-int sub_level_int = 0;
-int Sub_level_sub_int = 0;
-
-const char* const Sub_name_head[9] = {"",          "Learner",    "Moderator",  "Smart", "Intelligent",
-                                      "Brillient", "Proficient", "Specialist", "Genius"};
-
 namespace {
-
-const char* const kLevelFileName = "LevelInfo.plist";
-
-struct LevelDataState {
-    std::string overridePath;
-    std::shared_ptr<const engine::PlistValue> root;  // null until loaded successfully
-    std::string error;
-};
-
-LevelDataState& state() {
-    static LevelDataState s;
-    return s;
-}
-
-const std::shared_ptr<const engine::PlistValue>& emptyRoot() {
-    static const auto empty = std::make_shared<const engine::PlistValue>();
-    return empty;
-}
-
-std::string key(const char* format, int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
-}
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -50,80 +18,6 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-void resetLevelData() {
-    lavel_int = 0;
-    sub_level_int = 0;
-    Sub_level_sub_int = 0;
-    state() = LevelDataState{};
-}
-
-void setLevelInfoPath(const std::string& path) {
-    state() = LevelDataState{};
-    state().overridePath = path;
-}
-
-bool loadLevelInfo(std::string* error) {
-    LevelDataState& s = state();
-    if (s.root) return true;
-    std::string path = s.overridePath;
-    if (path.empty()) path = engine::fullPathForFilename(kLevelFileName);
-    if (path.empty()) {
-        s.error = std::string(kLevelFileName) + ": not found among the asset folders";
-    } else {
-        engine::PlistResult parsed = engine::parsePlistFile(path);
-        if (!parsed.root) {
-            s.error = parsed.error;
-        } else if (!(*parsed.root)["Levels"].isDict()) {
-            s.error = path + ": not level data (the root dictionary has no \"Levels\" dictionary)";
-        } else {
-            s.root = std::move(parsed.root);
-            s.error.clear();
-        }
-    }
-    if (!s.root && error) *error = s.error;
-    return s.root != nullptr;
-}
-
-std::shared_ptr<const engine::PlistValue> levelInfo() {
-    LevelDataState& s = state();
-    if (!s.root) {
-        // Tried once per process: a missing file stays missing, and the
-        // program has already stopped with the message in that case.
-        if (!s.error.empty()) return emptyRoot();
-        if (!loadLevelInfo(nullptr)) {
-            engine::log("%s", s.error.c_str());
-            return emptyRoot();
-        }
-    }
-    return s.root;
-}
-
-const engine::PlistValue& levelSubPackage(const engine::PlistValue& root, int L, int S) {
-    return root["Levels"][key("Level_%d", L)][key("Sub_level_%d", S)];
-}
-
-const engine::PlistValue& levelPuzzle(const engine::PlistValue& root, int L, int S, int P) {
-    return levelSubPackage(root, L, S)[key("sub_level_Sub_%d", P)];
-}
-
-std::string levelSizeText(const engine::PlistValue& root, int L, int S) {
-    return root["Levels"][key("Level_%d", L)]["size"][key("%d", S)].asString();
-}
-
-const engine::PlistValue& levelQuest(const engine::PlistValue& root, int q) {
-    return root["Quest"][key("Quest_%d", q)];
-}
-
-std::string dailyDayKey(int Y, int M, int D) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%d%d%d", Y, M, D);
-    return buf;
-}
-
-const engine::PlistValue& levelDaily(const engine::PlistValue& root, int Y, int M, int D, int L) {
-    return root["Daily"][dailyDayKey(Y, M, D)][key("%d", L)];
-}
 
 // --- PuzzleModel ------------------------------------------------------------------
 

@@ -43,9 +43,11 @@ screens: setup build/release/build.ninja
 	cmake --build --preset release --target quillimar -j $(JOBS)
 	tools/render_screens.sh build/release/program/quillimar build/screens
 
-# Every C++ file of ours follows .clang-format.
+# Every C++ file of ours follows .clang-format, and the includes between the
+# folders run one way (tools/check_includes.py says which rules).
 lint:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror && echo "lint: formatting ok"
+	@tools/check_includes.py
 
 clean:
 	rm -rf build

@@ -12,6 +12,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "timers/RewardTimers.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     isSoundOn = store.getBoolForKey("isSoundOn");
     setSoundStatus(isSoundOn ? 1.0f : 0.0f);
 
-    director.runWithScene(SplashScreen::createScene());
+    director.runWithScene(ui::makeScene<SplashScreen>());
     return true;
 }
 

@@ -13,10 +13,6 @@
 // bar, empty and filling from its left edge. The layer owns every node.
 engine::ProgressBar* buildLoadingPicture(engine::Layer& layer);
 
-// Gives `node` a touch handler that claims every touch and does nothing with
-// it, so that nothing drawn below reacts.
-void swallowAllTouches(engine::Node& node);
-
 class Loading_Screen : public engine::Layer {
   public:
     // A new scene holding a new, fully built loading screen. With

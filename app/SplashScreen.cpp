@@ -2,14 +2,12 @@
 
 #include "app/Loading_Screen.h"
 #include "engine/Action.h"
-#include "engine/Director.h"
 #include "host/CommanBridge.h"
-#include "screens/Main_Screen.h"
+#include "ui/Layout.h"
+#include "ui/Navigator.h"
 
 engine::ScenePtr SplashScreen::createScene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return ui::makeScene<SplashScreen>();
 }
 
 std::shared_ptr<SplashScreen> SplashScreen::create() {
@@ -19,7 +17,7 @@ std::shared_ptr<SplashScreen> SplashScreen::create() {
 }
 
 bool SplashScreen::init() {
-    swallowAllTouches(*this);
+    ui::swallowAllTouches(*this);
     auto* bar = buildLoadingPicture(*this);
     bar->runAction(engine::progressFromTo(3.0f, 0.0f, 100.0f));
     scheduleOnce([this](float) { gotoHome(); }, 3.1f, "gotoHome");
@@ -29,5 +27,5 @@ bool SplashScreen::init() {
 void SplashScreen::gotoHome() {
     CommanBridge::getInstance()->initKestrix();
     CommanBridge::getInstance()->loadKestrix();
-    engine::Director::getInstance().replaceScene(Main_Screen::createScene());
+    ui::open(ui::kHomeScreen, 0.0f);
 }

@@ -8,12 +8,11 @@
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
 
 namespace host {
 namespace {
-
-constexpr const char* kFont = "Cubano-Regular.ttf";
-constexpr engine::Color3B kBrown{91, 43, 8};
 
 engine::Node* openDialog(engine::Scene& scene) {
     for (const auto& child : scene.getChildren())
@@ -25,8 +24,8 @@ engine::Sprite* addButton(engine::Node& panel, const char* text, engine::Vec2 at
     auto button = engine::Sprite::create("yellow_box.png");
     button->setScale(1.35f);
     button->setPosition(at);
-    auto label = engine::Label::createWithTTF(text, kFont, 26);
-    label->setTextColor(kBrown);
+    auto label = engine::Label::createWithTTF(text, ui::kFont, 26);
+    label->setTextColor(ui::kBrown);
     const engine::Size size = button->getContentSize();
     label->setPosition(size.width / 2, size.height / 2 + 2);
     button->addChild(label);
@@ -60,30 +59,31 @@ void toggleExitDialog() {
     panel->setPosition(visible.width / 2, visible.height / 2);
     const engine::Size p = panel->getContentSize();
 
-    auto title = engine::Label::createWithTTF("QUIT?", kFont, 40);
+    auto title = engine::Label::createWithTTF("QUIT?", ui::kFont, 40);
     title->enableShadow(engine::Color4B{60, 20, 5, 255}, engine::Vec2(0, -3), 2);
     title->setPosition(p.width / 2, p.height - 54);
     panel->addChild(title);
 
-    auto message = engine::Label::createWithTTF("Leave Quillimar now?\nYour progress is saved.", kFont, 30,
-                                                engine::Size(p.width - 80, 0), engine::TextHAlign::Center);
-    message->setTextColor(kBrown);
+    auto message =
+        engine::Label::createWithTTF("Leave Quillimar now?\nYour progress is saved.", ui::kFont, 30,
+                                     engine::Size(p.width - 80, 0), engine::TextHAlign::Center);
+    message->setTextColor(ui::kBrown);
     message->setPosition(p.width / 2, p.height * 0.58f);
     panel->addChild(message);
 
     engine::Sprite* quit = addButton(*panel, "Quit", engine::Vec2(p.width / 2 - 115, p.height * 0.24f));
     engine::Sprite* stay = addButton(*panel, "Play on", engine::Vec2(p.width / 2 + 115, p.height * 0.24f));
-    engine::Sprite* panelRaw = overlay->addChild(panel);
+    overlay->addChild(panel);
 
-    // The dialog takes every touch while it is open; a button acts on release.
+    // The dialog takes every touch while it is open; a button acts on release
+    // (a desktop dialog: no press animation and no lock).
     auto listener = std::make_shared<engine::TouchListener>();
     listener->swallowTouches = true;
     listener->onTouchBegan = [](const engine::Touch&) { return true; };
-    listener->onTouchEnded = [panelRaw, quit, stay](const engine::Touch& touch) {
-        const engine::Vec2 at = panelRaw->convertToNodeSpace(touch.getLocation());
-        if (quit->getBoundingBox().containsPoint(at)) {
+    listener->onTouchEnded = [quit, stay](const engine::Touch& touch) {
+        if (ui::hits(quit, touch.getLocation())) {
             engine::Director::getInstance().end();
-        } else if (stay->getBoundingBox().containsPoint(at)) {
+        } else if (ui::hits(stay, touch.getLocation())) {
             toggleExitDialog();
         }
     };

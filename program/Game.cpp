@@ -1,6 +1,7 @@
 #include "program/Game.h"
 
 #include "app/GameApplication.h"
+#include "program/Screens.h"
 
 namespace program {
 
@@ -9,6 +10,7 @@ void openGameStore(const std::string& dataDir) {
 }
 
 void launchGame() {
+    registerScreens();
     app::createGameApplication().applicationDidFinishLaunching();
 }
 

@@ -1,20 +1,6 @@
 #include "puzzle/PlayView.h"
 
-#include "app/AppState.h"
-
 namespace puzzle {
-
-engine::Vec2 viewPoint(float x, float y) {
-    return {ViewResolutionSize.width / 640.0f * x, ViewResolutionSize.height / 1136.0f * y};
-}
-
-engine::Vec2 viewPointTop(float x, float y) {
-    return viewPoint(x, y) - engine::Vec2(0.0f, LongdeviceScaleYDiff);
-}
-
-engine::Vec2 viewPointTopHalf(float x, float y) {
-    return viewPoint(x, y) - engine::Vec2(0.0f, LongdeviceScaleYDiff / 2.0f);
-}
 
 int barButtonCode(int tag) {
     switch (tag) {

@@ -1,21 +1,10 @@
 #pragma once
-// Layout helpers and fixed look of the puzzle screens: the view-scaled design
-// points, the font and text colour, and the bottom bar's table.
+// The fixed look of the puzzle screens' bottom bar: its table of buttons.
+// (Placing, fonts and colours come from the screen kit, ui/Layout.h.)
 
 #include "engine/Geometry.h"
 
 namespace puzzle {
-
-inline constexpr const char* kFontFile = "Cubano-Regular.ttf";
-inline constexpr engine::Color3B kBrown{91, 43, 8};
-
-// Design point (x, y) of the 640 x 1136 layout on the visible area:
-// (ViewResolutionSize.width / 640 x, ViewResolutionSize.height / 1136 y).
-engine::Vec2 viewPoint(float x, float y);
-// The same, moved down by LongdeviceScaleYDiff (elements near the top edge).
-engine::Vec2 viewPointTop(float x, float y);
-// The same, moved down by half of LongdeviceScaleYDiff.
-engine::Vec2 viewPointTopHalf(float x, float y);
 
 // One button of the bottom bar (numbers 1..5 along the bottom, 7 the words
 // button at the top). Its tag is its number; button 1 turns into the help

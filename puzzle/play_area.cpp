@@ -15,6 +15,7 @@
 #include "game/Hints.h"
 #include "game/Progress.h"
 #include "puzzle/PlayView.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void play_area::initScreen() {
     level_Create();
 
     auto back = engine::Sprite::create("back_btn.png");
-    back->setPosition(puzzle::viewPointTop(56, 1075));
+    back->setPosition(ui::viewPointTop(56, 1075));
     backButton = addChild(back, 10);
 
     complate_layer_Create();
@@ -120,14 +121,14 @@ void play_area::buildPackageStart() {
 
 void play_area::buildPackagePanels() {
     auto banner = engine::Sprite::create("undu_penal_1.png");
-    banner->setPosition(puzzle::viewPoint(320, 1500));
+    banner->setPosition(ui::viewPoint(320, 1500));
     undu_penal = addChild(banner, 20);
 
     auto notice = engine::Sprite::create("Quest_Up_Penal.png");
-    notice->setPosition(puzzle::viewPoint(320, 1500));
-    auto text = engine::Label::createWithTTF("Notification", puzzle::kFontFile, 35, engine::Size(640, 0),
+    notice->setPosition(ui::viewPoint(320, 1500));
+    auto text = engine::Label::createWithTTF("Notification", ui::kFont, 35, engine::Size(640, 0),
                                              engine::TextHAlign::Left, engine::TextVAlign::Center);
-    text->setTextColor(puzzle::kBrown);
+    text->setTextColor(ui::kBrown);
     text->setPosition(345, 70);
     questNoticeLabel = notice->addChild(text);
     questNotice = addChild(notice, 20);

@@ -16,6 +16,7 @@
 #include "puzzle/PlayRules.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ std::string letterPicture(int number) {
 
 void play_area::buildBackdropAndBar() {
     auto background = engine::Sprite::create("Setting_Bg.png");
-    background->setPosition(puzzle::viewPoint(320, 568));
+    background->setPosition(ui::viewPoint(320, 568));
     addChild(background);
 
     auto top = engine::Sprite::create(isPad ? "IPADUPSERRN.png" : "LevelUPScreen.png");
-    top->setPosition(isPad ? puzzle::viewPoint(320, 1076) : puzzle::viewPointTop(320, 1076));
+    top->setPosition(isPad ? ui::viewPoint(320, 1076) : ui::viewPointTop(320, 1076));
     addChild(top);
 
     auto board = engine::Layer::create();
@@ -51,20 +52,20 @@ void play_area::buildBackdropAndBar() {
     for (const puzzle::BarButtonSpec& bar : puzzle::kBarButtons) {
         auto button = engine::Sprite::create("play_area_btn_" + std::to_string(bar.number) + ".png");
         button->setTag(bar.number);
-        auto label = engine::Label::createWithTTF(bar.label, puzzle::kFontFile, barLabelFontSize());
-        label->setTextColor(puzzle::kBrown);
+        auto label = engine::Label::createWithTTF(bar.label, ui::kFont, barLabelFontSize());
+        label->setTextColor(ui::kBrown);
         label->setPosition(bar.labelPosition);
         barLabels[bar.number] = button->addChild(label);
         if (bar.number == 7) {
             if (!hasWordsButton()) continue;
-            button->setPosition(puzzle::viewPointTop(bar.x, bar.y));
+            button->setPosition(ui::viewPointTop(bar.x, bar.y));
             auto badge = engine::Sprite::create("all_hide.png");
             badge->setPosition(77, 80);
             badge->setVisible(false);
             allFoundBadge = button->addChild(badge);
         } else {
             // Buttons 1..5 rise into place one after the other.
-            const engine::Vec2 place = puzzle::viewPoint(bar.x, bar.y);
+            const engine::Vec2 place = ui::viewPoint(bar.x, bar.y);
             button->setPosition(place - engine::Vec2(0.0f, 300.0f));
             button->runAction(engine::sequence({
                 engine::delayTime(1.0f + 0.2f * static_cast<float>(bar.number)),
@@ -99,13 +100,13 @@ void play_area::createTitle() {
     const char* head = (sub_level_int >= 0 && sub_level_int <= 8) ? Sub_name_head[sub_level_int] : "";
     char title[64];
     std::snprintf(title, sizeof title, "%s %d", head, Sub_level_sub_int);
-    auto label = engine::Label::createWithTTF(title, puzzle::kFontFile, 60);
-    label->setTextColor(puzzle::kBrown);
-    label->setPosition(puzzle::viewPointTop(320, 1086));
+    auto label = engine::Label::createWithTTF(title, ui::kFont, 60);
+    label->setTextColor(ui::kBrown);
+    label->setPosition(ui::viewPointTop(320, 1086));
     titleLabel = addChild(label, 1);
 
     auto picture = engine::Sprite::create("level_1_text_" + std::to_string(lavel_int) + ".png");
-    picture->setPosition(puzzle::viewPointTopHalf(68, 966));
+    picture->setPosition(ui::viewPointTopHalf(68, 966));
     addChild(picture, 1);
 }
 
@@ -157,12 +158,12 @@ void play_area::level_Create() {
     for (int i = 0; i < 3; ++i) {
         const bool medalStar = storedRating == 4 && i == 1;
         auto outline = engine::Sprite::create(medalStar ? "play_Star_sadow_1.png" : "play_Star_sadow.png");
-        outline->setPosition(puzzle::viewPointTopHalf(kStarX[i], kOutlineY[i]));
+        outline->setPosition(ui::viewPointTopHalf(kStarX[i], kOutlineY[i]));
         outline->setScale(0.5f);
         starOutlines.push_back(addChild(outline, 1));
         if (storedRating == 0) continue;
         auto star = engine::Sprite::create(medalStar ? "play_Star_1.png" : "play_Star.png");
-        star->setPosition(puzzle::viewPointTopHalf(kStarX[i], kStarY[i]));
+        star->setPosition(ui::viewPointTopHalf(kStarX[i], kStarY[i]));
         star->setScale(0.5f);
         star->setVisible(i < shown);
         stars.push_back(addChild(star, 1));

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/AppState.h"
-#include "app/Loading_Screen.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
@@ -23,7 +22,8 @@
 #include "puzzle/play_area.h"
 #include "quests/Achievements.h"
 #include "quests/QuestTable.h"
-#include "screens/ScreenLinks.h"
+#include "ui/Layout.h"
+#include "ui/Navigator.h"
 
 namespace {
 
@@ -56,12 +56,6 @@ std::string numbered(const char* fmt, int n) {
     char buf[48];
     std::snprintf(buf, sizeof buf, fmt, n);
     return buf;
-}
-
-// The puzzle selection screen of `lavel_int` / `sub_level_int`, through a 0.5 s fade.
-// Stand-in until the puzzle selection screen exists: the home screen.
-void openPuzzleSelection() {
-    screens::openHomeScreen(0.5f);
 }
 
 }  // namespace
@@ -195,7 +189,7 @@ void play_area::recordCompletion() {
     if (pushesLoadingScreenAfter(P)) {
         // Takes effect at the next step, after the rest of the completion has run.
         AdWhichDisplay = 2;
-        engine::Director::getInstance().pushScene(Loading_Screen::createScene());
+        ui::push(ui::kLoadingScreen);
     }
 
     if (!store().getBoolForKey(game::kFirstCompletionKey)) {
@@ -245,12 +239,12 @@ void play_area::completionPanelTouch(engine::Vec2 world) {
 
 void play_area::actionHome() {
     issubPopupOpen = false;
-    screens::openHomeScreen(0.5f);
+    ui::open(ui::kHomeScreen, ui::kFadeSeconds);
 }
 
 void play_area::actionPuzzleList() {
     issubPopupOpen = false;
-    openPuzzleSelection();
+    ui::open(ui::kPuzzleSelectionScreen, ui::kFadeSeconds);
 }
 
 void play_area::actionReplay() {
@@ -307,8 +301,8 @@ void play_area::Quest_Notifcation_Action(int q) {
     if (questNoticeLabel) questNoticeLabel->setString(quests::questNoticeText(*game::levelInfo(), q));
     questNotice->stopAllActions();
     questNotice->runAction(engine::sequence({
-        engine::easeElasticInOut(engine::moveTo(0.5f, puzzle::viewPoint(320, 1000)), 0.3f),
+        engine::easeElasticInOut(engine::moveTo(0.5f, ui::viewPoint(320, 1000)), 0.3f),
         engine::delayTime(1.0f),
-        engine::easeElasticInOut(engine::moveTo(0.5f, puzzle::viewPoint(320, 1500)), 0.3f),
+        engine::easeElasticInOut(engine::moveTo(0.5f, ui::viewPoint(320, 1500)), 0.3f),
     }));
 }

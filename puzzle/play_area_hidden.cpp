@@ -17,6 +17,7 @@
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
 #include "quests/QuestTable.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -172,9 +173,9 @@ bool play_area::hiddenWordFound(int j) {
         if (undu_penal) {
             undu_penal->stopAllActions();
             undu_penal->runAction(engine::sequence({
-                engine::moveTo(0.5f, puzzle::viewPoint(320, 1000)),
+                engine::moveTo(0.5f, ui::viewPoint(320, 1000)),
                 engine::delayTime(1.0f),
-                engine::moveTo(0.5f, puzzle::viewPoint(320, 1500)),
+                engine::moveTo(0.5f, ui::viewPoint(320, 1500)),
             }));
         }
         return false;

@@ -13,7 +13,8 @@
 #include "puzzle/PlayRules.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
-#include "screens/ScreenLinks.h"
+#include "ui/Layout.h"
+#include "ui/Navigator.h"
 
 void play_area::noteHintUsed() {
     game::storeBool(game::kHintUsedKey, true);
@@ -67,8 +68,8 @@ void play_area::hint_Chack_Counter() {
     if (!barLabels[5]) return;
     char text[32];
     std::snprintf(text, sizeof text, "(%.2d)", game::hintBalance());
-    auto label = engine::Label::createWithTTF(text, puzzle::kFontFile, barLabelFontSize());
-    label->setTextColor(puzzle::kBrown);
+    auto label = engine::Label::createWithTTF(text, ui::kFont, barLabelFontSize());
+    label->setTextColor(ui::kBrown);
     label->setPosition(hintCounterPosition());
     hintCounter = barLabels[5]->addChild(label);
 }
@@ -78,7 +79,7 @@ void play_area::openShop() {
     UpdateBool = false;
     schedule([this](float) { UpdateHintLabal(); }, 0.1f, engine::Node::kRepeatForever, 0.5f,
              "UpdateHintLabal");
-    screens::pushShopScreen();
+    ui::push(ui::kShopScreen);
 }
 
 void play_area::UpdateHintLabal() {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/AppState.h"
-#include "app/Loading_Screen.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -21,7 +20,7 @@
 #include "puzzle/CompletionRules.h"
 #include "puzzle/play_area.h"
 #include "quests/Achievements.h"
-#include "screens/ScreenLinks.h"
+#include "ui/Navigator.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ void moveOn() {
 // The loading screen (which goes on to the package screen), replacing this one.
 void leaveToPackageScreen() {
     AdWhichDisplay = 1;
-    engine::Director::getInstance().replaceScene(Loading_Screen::createScene(), 0.5f);
+    ui::open(ui::kLoadingScreen, ui::kFadeSeconds);
 }
 
 }  // namespace
@@ -156,7 +155,7 @@ void play_area::packagePanelTouch(engine::Vec2 world) {
         if (packege_next_btn->getTag() == kNextTag)
             leaveToPackageScreen();
         else
-            screens::openHomeScreen(0.5f);
+            ui::open(ui::kHomeScreen, ui::kFadeSeconds);
         return;
     }
     if (packege_share_btn->isVisible() && hits(packege_share_btn, world)) {

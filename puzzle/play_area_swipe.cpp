@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void play_area::alfa_Create(int letter_number) {
         x = ViewResolutionSize.width / 640.0f * std::trunc(static_cast<float>(previewX) + width / 6.0f);
     }
     previewX = static_cast<int>(x);
-    letter->setPosition(x, puzzle::viewPoint(0, 905).y);
+    letter->setPosition(x, ui::viewPoint(0, 905).y);
     const engine::Size panel = panelSize();
     const engine::Size picture = letter->getContentSize();
     if (picture.width > 0.0f && picture.height > 0.0f)

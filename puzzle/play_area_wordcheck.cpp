@@ -17,6 +17,7 @@
 #include "puzzle/PlayRules.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void play_area::crushTile(int k, int r) {
     const float height = static_cast<float>(engine::randomInt(30, 70));
     const float x = static_cast<float>(engine::randomInt(30, 768));
     const float y = static_cast<float>(engine::randomInt(300, 900));
-    const engine::Vec2 away = puzzle::viewPoint(x, y);
+    const engine::Vec2 away = ui::viewPoint(x, y);
     const engine::Vec2 below(box->getPositionX(), -600.0f * ViewResolutionSize.width / 640.0f);
     box->runAction(engine::sequence({
         engine::delayTime(static_cast<float>(r) * 0.1f),
@@ -179,7 +180,7 @@ void play_area::randum_Create() {
     // One call past the last letter adds an empty label and ends the typing.
     const std::string text =
         praisePosition < length ? std::string(1, praiseText[praisePosition]) : std::string();
-    auto label = engine::Label::createWithTTF(text, puzzle::kFontFile, 50);
+    auto label = engine::Label::createWithTTF(text, ui::kFont, 50);
     label->setTextColor(engine::Color3B::white());
     label->setScale(1.0f);
 

@@ -2,22 +2,19 @@
 
 #include <cstdio>
 
-#include "app/Loading_Screen.h"
 #include "daily/DailyState.h"
 #include "engine/Action.h"
-#include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "game/Globals.h"
 #include "game/Progress.h"
 #include "host/CommanBridge.h"
 #include "quests/PlayServiceBridge.h"
-#include "screens/ScreenLinks.h"
-#include "screens/ViewLayout.h"
+#include "ui/Layout.h"
+#include "ui/Navigator.h"
 
 namespace {
 
-constexpr const char* kFont = "Cubano-Regular.ttf";
 constexpr const char* kSparkle = "particle_sparkle.mp3";
 constexpr float kParkedAbove = 2336.0f;
 constexpr float kParkedBelow = -2500.0f;
@@ -27,40 +24,17 @@ engine::ActionPtr squeeze() {
     return engine::sequence({engine::scaleTo(0.2f, 0.9f), engine::scaleTo(0.2f, 1.0f)});
 }
 
-// The press animation of a panel button.
-engine::ActionPtr pressAnimation() {
-    return engine::sequence(
-        {engine::scaleTo(0.1f, 0.9f, 1.0f), engine::scaleTo(0.1f, 1.0f, 0.9f), engine::scaleTo(0.1f, 1.0f)});
-}
+// Stand-in until the host's link settings exist: the store page of the
+// application, the text that the share button passes on.
+constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=com.quillimar.game";
 
-// True when the world point lies on the node's box in its parent's space.
-bool hits(const engine::Node* node, engine::Vec2 world) {
-    if (node == nullptr || node->getParent() == nullptr) return false;
-    return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(world));
-}
-
-engine::Sprite* addSprite(engine::Node& parent, const std::string& picture, engine::Vec2 position,
-                          int z = 0) {
-    auto* sprite = parent.addChild(engine::Sprite::create(picture), z);
-    sprite->setPosition(position);
-    return sprite;
-}
-
-// A full-screen panel layer with its dimmed backdrop, parked at y.
-engine::Layer* addPanel(engine::Node& parent, float parkedY) {
-    auto* panel = parent.addChild(engine::Layer::create(), 10);
-    panel->setPosition(GameLayerPositionX, parkedY);
-    auto* backdrop = addSprite(*panel, "blank_bg.png", {320, 568});
-    backdrop->setScale(BackgroundScale);
-    return panel;
-}
+using ui::addSprite;
+using ui::hits;
 
 }  // namespace
 
 engine::ScenePtr Main_Screen::createScene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return ui::makeScene<Main_Screen>();
 }
 
 std::shared_ptr<Main_Screen> Main_Screen::create() {
@@ -71,7 +45,7 @@ std::shared_ptr<Main_Screen> Main_Screen::create() {
 
 bool Main_Screen::init() {
     using engine::Vec2;
-    using screens::viewPoint;
+    using ui::viewPoint;
 
     // 1. Input. Touches stay off for the first second.
     auto keys = std::make_shared<engine::KeyListener>();
@@ -104,7 +78,7 @@ bool Main_Screen::init() {
                 {engine::delayTime(1.0f + 0.1f * static_cast<float>(j)), engine::moveTo(0.3f, place)}));
         } else {
             const float x = j == 7 ? -200.0f : 580.0f;
-            button->setPosition(screens::viewPointTop(x, 1070));
+            button->setPosition(ui::viewPointTop(x, 1070));
         }
     }
     addSprite(*bar_btn_[7], "daily_set.png", {80, 75});
@@ -119,7 +93,7 @@ bool Main_Screen::init() {
         const int unlocked = game::unlockedSubPackage(i);
         char text[24];
         std::snprintf(text, sizeof text, "%d/%d", unlocked > 0 ? unlocked - 1 : 0, 8);
-        auto* label = button->addChild(engine::Label::createWithTTF(text, kFont, 33));
+        auto* label = button->addChild(engine::Label::createWithTTF(text, ui::kFont, 33));
         label->setTextColor(engine::Color3B::white());
         label->setPosition(207, 57);
         package_text_[i - 1] = label;
@@ -163,7 +137,7 @@ bool Main_Screen::init() {
 
 void Main_Screen::Entery_Effect() {
     using engine::Vec2;
-    using screens::viewPoint;
+    using ui::viewPoint;
     play_btn_->runAction(engine::sequence(
         {engine::delayTime(0.5f),
          engine::spawn({engine::moveTo(0.3f, viewPoint(320, 525)), engine::scaleTo(0.3f, 1.0f)})}));
@@ -194,7 +168,7 @@ bool Main_Screen::touchEnabled() const {
 }
 
 void Main_Screen::touch_bool() {
-    tap_lock_ = false;
+    tap_lock_.release();
 }
 
 void Main_Screen::Chack_Layer() {
@@ -211,7 +185,7 @@ void Main_Screen::Chack_Layer() {
 
 void Main_Screen::startPlay() {
     Chack_Layer();
-    screens::openPuzzleScreen();
+    ui::open(ui::kPuzzleScreen, ui::kFadeSeconds);
 }
 
 void Main_Screen::onTouchesBegan(const std::vector<engine::Touch>& touches) {
@@ -246,14 +220,13 @@ void Main_Screen::touchHome(engine::Vec2 point) {
         package_btn_[i - 1]->runAction(squeeze());
         lavel_int = i;
         AdWhichDisplay = 1;
-        engine::Director::getInstance().replaceScene(Loading_Screen::createScene(), 0.5f);
+        ui::open(ui::kLoadingScreen, ui::kFadeSeconds);
         return;
     }
     if (tap_lock_ || isShareRunning) return;
     for (int j = 1; j <= 8; ++j) {
         if (j == 7 || !hits(bar_btn_[j - 1], point)) continue;
-        tap_lock_ = true;
-        scheduleOnce([this](float) { touch_bool(); }, 1.0f, "touch_bool");
+        tap_lock_.take(1.0f);
         engine::playEffect(kSparkle);
         bar_btn_[j - 1]->runAction(squeeze());
         barAction(j);
@@ -265,7 +238,7 @@ void Main_Screen::barAction(int j) {
     auto& bridge = *CommanBridge::getInstance();
     switch (j) {
         case 1:
-            screens::openSettingsScreen();
+            ui::open(ui::kSettingsScreen, ui::kFadeSeconds);
             break;
         case 2:
             bridge.showMoreApps();
@@ -274,45 +247,43 @@ void Main_Screen::barAction(int j) {
             bridge.LikeFaceBookPage();
             break;
         case 4:
-            bridge.openShareGameLink(screens::storePageAddress());
+            bridge.openShareGameLink(kStorePage);
             PlayServiceBridge::getInstance()->unlockAchievement("Share It");
             break;
         case 5:
             popup_code_ = kServicesPanel;
-            scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer");
+            ui::later(*this, "Scale_Layer", [this] { Scale_Layer(); });
             break;
         case 6:
-            screens::pushShopScreen();
+            ui::push(ui::kShopScreen);
             break;
         case 8:
             popup_code_ = kDailyPanel;
-            scheduleOnce([this](float) { Scale_Layer(); }, 0.3f, "Scale_Layer");
+            ui::later(
+                *this, "Scale_Layer", [this] { Scale_Layer(); }, 0.3f);
             break;
         default:
             break;
     }
 }
 
-void Main_Screen::pressPanelButton(engine::Node* button) {
-    tap_lock_ = true;
-    scheduleOnce([this](float) { touch_bool(); }, 0.8f, "touch_bool");
-    button->runAction(pressAnimation());
-}
-
 void Main_Screen::touchPanel(engine::Vec2 point) {
-    if (tap_lock_) return;
-    auto closeLater = [this] { scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer"); };
+    // Every panel button: the convention's press (lock for 0.8 s, animation).
+    auto pressed = [this, point](engine::Sprite* button) {
+        if (!ui::tapped(tap_lock_, button, point)) return false;
+        ui::press(tap_lock_, button);
+        return true;
+    };
+    auto closeLater = [this] { ui::later(*this, "Scale_Layer", [this] { Scale_Layer(); }); };
     switch (popup_code_) {
         case kDailyPanel:
-            if (hits(daily_close_btn_, point)) {
-                pressPanelButton(daily_close_btn_);
+            if (pressed(daily_close_btn_)) {
                 closeLater();
                 return;
             }
             for (int k = 1; k <= 3; ++k) {
                 auto* button = daily_btn_[k - 1];
-                if (!hits(button, point)) continue;
-                pressPanelButton(button);
+                if (!pressed(button)) continue;
                 if (k >= 2 && button->getTag() == kLockedTag) {
                     daily_lock_Create(k);
                 } else {
@@ -324,28 +295,21 @@ void Main_Screen::touchPanel(engine::Vec2 point) {
             }
             break;
         case kDailyLock:
-            if (hits(daily_lock_ok_btn_, point)) {
-                pressPanelButton(daily_lock_ok_btn_);
-                closeLater();
-            }
+            if (pressed(daily_lock_ok_btn_)) closeLater();
             break;
         case kServicesPanel: {
             auto& services = *PlayServiceBridge::getInstance();
-            if (hits(sign_btn_, point)) {
-                pressPanelButton(sign_btn_);
+            if (pressed(sign_btn_)) {
                 if (sign_btn_->getTag() == kSignedOutTag) {
                     services.connect();
                 } else {
                     services.disconnect();
                 }
-            } else if (hits(achievements_btn_, point)) {
-                pressPanelButton(achievements_btn_);
+            } else if (pressed(achievements_btn_)) {
                 services.showAchievements();
-            } else if (hits(leaderboards_btn_, point)) {
-                pressPanelButton(leaderboards_btn_);
+            } else if (pressed(leaderboards_btn_)) {
                 services.showAllLeaderboards();
-            } else if (hits(play_pop_close_btn_, point)) {
-                pressPanelButton(play_pop_close_btn_);
+            } else if (pressed(play_pop_close_btn_)) {
                 closeLater();
             }
             break;
@@ -356,34 +320,29 @@ void Main_Screen::touchPanel(engine::Vec2 point) {
 }
 
 void Main_Screen::Scale_Layer() {
-    const engine::Vec2 open(GameLayerPositionX, GameLayerPositionY);
     switch (popup_code_) {
         case kOpenDaily:
             issubPopupOpen = false;
-            screens::openDailyPuzzle();
+            ui::open(ui::kDailyPuzzleScreen, ui::kFadeSeconds);
             break;
         case kDailyPanel:
+            issubPopupOpen = !issubPopupOpen;
             if (issubPopupOpen) {
-                issubPopupOpen = false;
-                daily_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedAbove}));
+                daily_panel_.slideIn();
             } else {
-                issubPopupOpen = true;
-                daily_layer_->runAction(engine::moveTo(0.5f, open));
+                daily_panel_.slideOut();
             }
             break;
         case kDailyLock:
             popup_code_ = kDailyPanel;
-            if (daily_lock_layer_ != nullptr) {
-                daily_lock_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedAbove}));
-            }
+            daily_lock_panel_.slideOut();
             break;
         case kServicesPanel:
+            issubPopupOpen = !issubPopupOpen;
             if (issubPopupOpen) {
-                issubPopupOpen = false;
-                play_pop_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, kParkedBelow}));
+                services_panel_.slideIn();
             } else {
-                issubPopupOpen = true;
-                play_pop_layer_->runAction(engine::moveTo(0.5f, open));
+                services_panel_.slideOut();
             }
             break;
         default:
@@ -393,15 +352,16 @@ void Main_Screen::Scale_Layer() {
 
 void Main_Screen::daily_layer_Create() {
     auto& store = engine::KeyValueStore::getInstance();
-    daily_layer_ = addPanel(*this, kParkedAbove);
-    addSprite(*daily_layer_, "daily_level_board.png", {320, 568});
-    daily_close_btn_ = addSprite(*daily_layer_, "hidden_word_close_btn.png", {555, 860});
+    daily_panel_ = ui::ParkedPopup::build(*this, kParkedAbove);
+    engine::Layer& panel = *daily_panel_.layer();
+    addSprite(panel, "daily_level_board.png", {320, 568});
+    daily_close_btn_ = addSprite(panel, "hidden_word_close_btn.png", {555, 860});
     static constexpr float kButtonY[3] = {580, 450, 320};
     static constexpr float kStarX[3] = {250, 325, 400};
     for (int k = 1; k <= 3; ++k) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "daily_level_%d.png", k);
-        auto* button = addSprite(*daily_layer_, picture, {320, kButtonY[k - 1]});
+        auto* button = addSprite(panel, picture, {320, kButtonY[k - 1]});
         button->setTag(k);
         daily_btn_[k - 1] = button;
         const engine::Size size = button->getContentSize();
@@ -430,27 +390,23 @@ void Main_Screen::daily_layer_Create() {
 
 void Main_Screen::daily_lock_Create(int level) {
     popup_code_ = kDailyLock;
-    if (daily_lock_layer_ != nullptr) {
-        daily_lock_layer_->removeFromParent();
-        daily_lock_layer_ = nullptr;
-        daily_lock_ok_btn_ = nullptr;
-    }
-    daily_lock_layer_ = addPanel(*this, kParkedAbove);
+    daily_lock_panel_.remove();
+    daily_lock_panel_ = ui::ParkedPopup::build(*this, kParkedAbove);
     char picture[32];
     std::snprintf(picture, sizeof picture, "daily_lock_%d.png", level);
-    addSprite(*daily_lock_layer_, picture, {320, 568});
-    daily_lock_ok_btn_ = addSprite(*daily_lock_layer_, "daily_lock_ok_btn.png", {315, 443});
-    daily_lock_layer_->runAction(engine::moveTo(0.5f, {GameLayerPositionX, GameLayerPositionY}));
+    addSprite(*daily_lock_panel_.layer(), picture, {320, 568});
+    daily_lock_ok_btn_ = addSprite(*daily_lock_panel_.layer(), "daily_lock_ok_btn.png", {315, 443});
+    daily_lock_panel_.slideIn();
 }
 
 void Main_Screen::Play_pop_Open() {
-    play_pop_layer_ = addPanel(*this, kParkedBelow);
-    addSprite(*play_pop_layer_, "play_popup.png", {320, 568});
-    sign_btn_ = addSprite(*play_pop_layer_, "Sign-in_Btn.png", {325, 722});
-    sign_btn_->setTag(kSignedOutTag);
-    achievements_btn_ = addSprite(*play_pop_layer_, "achivements_btn.png", {317, 533});
-    leaderboards_btn_ = addSprite(*play_pop_layer_, "laderboard_btn.png", {317, 350});
-    play_pop_close_btn_ = addSprite(*play_pop_layer_, "hidden_word_close_btn.png", {555, 865});
+    services_panel_ = ui::ParkedPopup::build(*this, kParkedBelow);
+    engine::Layer& panel = *services_panel_.layer();
+    addSprite(panel, "play_popup.png", {320, 568});
+    sign_btn_ = addSprite(panel, "Sign-in_Btn.png", {325, 722}, 0, kSignedOutTag);
+    achievements_btn_ = addSprite(panel, "achivements_btn.png", {317, 533});
+    leaderboards_btn_ = addSprite(panel, "laderboard_btn.png", {317, 350});
+    play_pop_close_btn_ = addSprite(panel, "hidden_word_close_btn.png", {555, 865});
 }
 
 void Main_Screen::Conection_Chack() {
@@ -464,7 +420,7 @@ void Main_Screen::Conection_Chack() {
 void Main_Screen::onKeyPressed(engine::KeyCode key) {
     if (key != engine::KeyCode::Back) return;
     if (issubPopupOpen) {
-        scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer2");
+        ui::later(*this, "Scale_Layer2", [this] { Scale_Layer(); });
     } else {
         CommanBridge::getInstance()->showExitDialog();
     }

@@ -14,6 +14,8 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "ui/Button.h"
+#include "ui/Popup.h"
 
 class Main_Screen : public engine::Layer {
   public:
@@ -63,7 +65,7 @@ class Main_Screen : public engine::Layer {
 
     // --- Read access for tests and scene dumps ---
     int popupCode() const { return popup_code_; }
-    bool tapLocked() const { return tap_lock_; }
+    bool tapLocked() const { return tap_lock_.isHeld(); }
     bool touchEnabled() const;
     engine::Sprite* playButton() const { return play_btn_; }
     engine::Sprite* packageButton(int i) const { return package_btn_[i - 1]; }  // i = 1..3
@@ -71,12 +73,12 @@ class Main_Screen : public engine::Layer {
     engine::Sprite* barButton(int j) const { return bar_btn_[j - 1]; }  // j = 1..8
     engine::Sprite* title() const { return title_; }
     engine::Sprite* title1() const { return title_1_; }
-    engine::Layer* dailyPanel() const { return daily_layer_; }
+    engine::Layer* dailyPanel() const { return daily_panel_.layer(); }
     engine::Sprite* dailyButton(int k) const { return daily_btn_[k - 1]; }  // k = 1..3
     engine::Sprite* dailyCloseButton() const { return daily_close_btn_; }
-    engine::Layer* dailyLockPanel() const { return daily_lock_layer_; }
+    engine::Layer* dailyLockPanel() const { return daily_lock_panel_.layer(); }
     engine::Sprite* dailyLockOkButton() const { return daily_lock_ok_btn_; }
-    engine::Layer* servicesPanel() const { return play_pop_layer_; }
+    engine::Layer* servicesPanel() const { return services_panel_.layer(); }
     engine::Sprite* signButton() const { return sign_btn_; }
     engine::Sprite* achievementsButton() const { return achievements_btn_; }
     engine::Sprite* leaderboardsButton() const { return leaderboards_btn_; }
@@ -91,13 +93,11 @@ class Main_Screen : public engine::Layer {
     void touchPanel(engine::Vec2 point);
     void barAction(int j);
     void startPlay();
-    // Takes the tap lock for a panel button and plays its press animation.
-    void pressPanelButton(engine::Node* button);
     void disableTouch();
 
     engine::MultiTouchListener* touch_listener_ = nullptr;
     int popup_code_ = 0;
-    bool tap_lock_ = false;
+    ui::TouchLock tap_lock_{*this, "touch_bool"};
 
     engine::Sprite* play_btn_ = nullptr;
     engine::Sprite* package_btn_[3] = {};
@@ -105,12 +105,12 @@ class Main_Screen : public engine::Layer {
     engine::Sprite* bar_btn_[8] = {};
     engine::Sprite* title_ = nullptr;
     engine::Sprite* title_1_ = nullptr;
-    engine::Layer* daily_layer_ = nullptr;
+    ui::ParkedPopup daily_panel_;  // parked above, at y 2336
     engine::Sprite* daily_btn_[3] = {};
     engine::Sprite* daily_close_btn_ = nullptr;
-    engine::Layer* daily_lock_layer_ = nullptr;
+    ui::ParkedPopup daily_lock_panel_;  // rebuilt for each locked daily button
     engine::Sprite* daily_lock_ok_btn_ = nullptr;
-    engine::Layer* play_pop_layer_ = nullptr;
+    ui::ParkedPopup services_panel_;  // parked below, at y -2500
     engine::Sprite* sign_btn_ = nullptr;
     engine::Sprite* achievements_btn_ = nullptr;
     engine::Sprite* leaderboards_btn_ = nullptr;

@@ -11,6 +11,7 @@
 #include "app/Assets.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Settings.h"
+#include "program/Screens.h"
 
 namespace testsupport {
 
@@ -37,6 +38,7 @@ EngineEnvironment::EngineEnvironment() : logLines_(std::make_shared<std::vector<
     d.setFrameSize({640.0f, 1136.0f});
     d.setDesignResolution({640.0f, 1136.0f}, engine::FitPolicy::FixedWidth);
     app::installAssetSearchPaths(QUILLIMAR_ASSETS_DIR);
+    program::registerScreens();
     writableDir_ = makeTempDir();
     engine::setWritablePath(writableDir_);
     engine::setWallClockStart(kTestEpoch, true);

@@ -3,8 +3,9 @@
 // in-memory key-value store, a headless backend with a 640 x 1136 frame and
 // design resolution (fixed width), the bundled assets on the search path, a
 // temporary writable folder, a fixed simulated wall clock and a seeded random
-// generator. Time moves only when the test steps it. Game globals are not
-// touched: reset them with their subsystem's reset function.
+// generator, and the game's screens registered with the navigator as the
+// launch registers them. Time moves only when the test steps it. Game globals
+// are not touched: reset them with their subsystem's reset function.
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "game/Globals.h"
 #include "game/Progress.h"
 #include "screens/Main_Screen.h"
+#include "ui/Layout.h"
 
 namespace completiontest {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(CompletionScreenTest, OnMyOwnOnTheTwentiethHintFreeFirstCompletion) {
         if (c.completedBefore) setInt(game::puzzleRecordKey(1, 1, 4, 4), 2);  // D: W + H + 2 = 4
         open(1, 1, 4);
         if (c.useHint) {
-            tap(puzzle::viewPoint(555, 50));  // Hints
+            tap(ui::viewPoint(555, 50));  // Hints
             advance(1.0);
             ASSERT_TRUE(store().getBoolForKey("Is_Used_Help"));
         }
@@ -305,9 +306,9 @@ TEST_F(CompletionScreenTest, QuestNoticeAtTheExactValueOnly) {
     traceWord(1);
     advance(2.5);  // completion at about 1.3 s, the notice half-way through its stay
     EXPECT_EQ(screen->questNoticeLabel->getString(), "Quest 1 reached!");
-    EXPECT_FLOAT_EQ(screen->questNotice->getPositionY(), puzzle::viewPoint(320, 1000).y);
+    EXPECT_FLOAT_EQ(screen->questNotice->getPositionY(), ui::viewPoint(320, 1000).y);
     advance(2.0);
-    EXPECT_FLOAT_EQ(screen->questNotice->getPositionY(), puzzle::viewPoint(320, 1500).y);
+    EXPECT_FLOAT_EQ(screen->questNotice->getPositionY(), ui::viewPoint(320, 1500).y);
     EXPECT_TRUE(store().getBoolForKey("Quest_Notif_1"));
 
     // A second medal: nothing for quest 1.

@@ -7,6 +7,7 @@
 #include "CompletionFixture.h"
 #include "game/Globals.h"
 #include "game/Progress.h"
+#include "ui/Layout.h"
 
 namespace completiontest {
 namespace {
@@ -24,7 +25,7 @@ class HiddenWordsTest : public CompletionFixture {
     void traceCow() { trace({1, 4, 7}); }  // hidden word 0 of puzzle B
     void traceAre() { trace({2, 5, 8}); }  // hidden word 1
     void openWordsButton() {
-        tap(puzzle::viewPointTop(575, 1075));
+        tap(ui::viewPointTop(575, 1075));
         advance(1.1);
     }
     engine::Vec2 closeButton() const { return worldOf(screen->hidden_word_close); }
@@ -89,7 +90,7 @@ TEST_F(HiddenWordsTest, AFoundWordAgainShowsTheBannerCostsAnAttemptAndFreesTheLo
     setInt(game::puzzleRecordKey(1, 1, 2, 3), 1);  // COW found in an earlier play
     open(1, 1, 2);
     const float parked = screen->undu_penal->getPositionY();
-    EXPECT_FLOAT_EQ(parked, puzzle::viewPoint(320, 1500).y);
+    EXPECT_FLOAT_EQ(parked, ui::viewPoint(320, 1500).y);
     traceCow();
     EXPECT_EQ(screen->attempt_count, 1);
     EXPECT_EQ(screen->new_hidden_found, 0);
@@ -99,7 +100,7 @@ TEST_F(HiddenWordsTest, AFoundWordAgainShowsTheBannerCostsAnAttemptAndFreesTheLo
     EXPECT_TRUE(screen->touch_lock);
     advance(0.1);
     EXPECT_FALSE(screen->touch_lock) << "the miss's 0.5 s replaces the 2.0 s";
-    EXPECT_FLOAT_EQ(screen->undu_penal->getPositionY(), puzzle::viewPoint(320, 1000).y);
+    EXPECT_FLOAT_EQ(screen->undu_penal->getPositionY(), ui::viewPoint(320, 1000).y);
     advance(1.5);
     EXPECT_FLOAT_EQ(screen->undu_penal->getPositionY(), parked);
 }

@@ -5,6 +5,7 @@
 #include "game/Globals.h"
 #include "game/Progress.h"
 #include "puzzle/PlayRules.h"
+#include "ui/Layout.h"
 
 namespace puzzletest {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(Board, PopInTimelineAndLockDuringTheBuild) {
     advance(3.0);  // 4.55 s: the last tile is in
     EXPECT_FLOAT_EQ(screen->tiles[64].box->getScaleX(), 65.5f / 270.0f);
     // The bar has risen into place.
-    EXPECT_EQ(screen->barButtons[5]->getPosition(), puzzle::viewPoint(555, 50));
+    EXPECT_EQ(screen->barButtons[5]->getPosition(), ui::viewPoint(555, 50));
 }
 
 TEST_F(Board, StarRowAndFirstButton) {
@@ -154,7 +155,7 @@ TEST_F(BoardInput, MissingPuzzleLogsOneLineAndLeavesAnEmptyBoard) {
     EXPECT_FALSE(screen->isSolved());
     touchDown(cellPoint(0));
     touchUp(cellPoint(0));
-    tap(puzzle::viewPointTop(56, 1075));  // the way out still works
+    tap(ui::viewPointTop(56, 1075));  // the way out still works
     EXPECT_EQ(screen->action_int, 3);
 }
 

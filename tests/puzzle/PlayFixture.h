@@ -28,6 +28,7 @@
 #include "puzzle/CompletionRules.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
+#include "ui/Layout.h"
 
 namespace puzzletest {
 
@@ -91,7 +92,7 @@ class PlayFixture : public testsupport::EngineFixture {
     void tapBar(int number) {
         for (const auto& bar : puzzle::kBarButtons) {
             if (bar.number != number) continue;
-            tap(number == 7 ? puzzle::viewPointTop(bar.x, bar.y) : puzzle::viewPoint(bar.x, bar.y));
+            tap(number == 7 ? ui::viewPointTop(bar.x, bar.y) : ui::viewPoint(bar.x, bar.y));
         }
     }
     std::string recordKey(int index) const {

@@ -3,6 +3,7 @@
 
 #include "PlayFixture.h"
 #include "game/Globals.h"
+#include "ui/Layout.h"
 
 namespace puzzletest {
 namespace {
@@ -188,7 +189,7 @@ TEST_F(Swipe, ButtonTapPressesLocksAndDelays) {
 
 TEST_F(Swipe, BackButtonSetsItsCode) {
     open(1, 1, 1);
-    tap(puzzle::viewPointTop(56, 1075));
+    tap(ui::viewPointTop(56, 1075));
     EXPECT_TRUE(screen->touch_lock);
     EXPECT_EQ(screen->action_int, 3);
     EXPECT_TRUE(screen->isScheduled("Scale_Layer"));

@@ -4,6 +4,7 @@
 #include "PlayFixture.h"
 #include "engine/Label.h"
 #include "game/Progress.h"
+#include "ui/Layout.h"
 
 namespace puzzletest {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(WordCheck, AnagramTraceCountsAgainAndSolvesThePuzzle) {
     EXPECT_EQ(screen->firstCell, 0);
     touchUp(cellPoint(6));
     tapBar(3);
-    tap(puzzle::viewPointTop(56, 1075));
+    tap(ui::viewPointTop(56, 1075));
     EXPECT_EQ(screen->action_int, 1);
     EXPECT_FALSE(screen->touch_lock);
     EXPECT_EQ(screen->found_word_count, 2);

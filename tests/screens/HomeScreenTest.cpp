@@ -14,7 +14,7 @@
 #include "host/CommanBridge.h"
 #include "puzzle/play_area.h"
 #include "quests/PlayServiceBridge.h"
-#include "screens/ScreenLinks.h"
+#include "ui/Navigator.h"
 
 namespace screentest {
 namespace {
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HomeScreenTest, ShopStandInReturnsToThisScreen) {
     Main_Screen* home = openHome();
     Shop_open = true;  // as the puzzle screen sets it before it opens the shop
-    screens::pushShopScreen();
+    ui::push(ui::kShopScreen);
     step();
     EXPECT_NE(runningScreen<Main_Screen>(), home);
     step(2);

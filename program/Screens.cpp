@@ -1,0 +1,59 @@
+// The one place that knows the concrete screen classes: each screen is one
+// registration line. A screen that does not exist yet has a stand-in here,
+// marked, until its own class lands.
+
+#include "program/Screens.h"
+
+#include "app/Loading_Screen.h"
+#include "app/SplashScreen.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "game/Globals.h"
+#include "puzzle/play_area.h"
+#include "screens/Main_Screen.h"
+#include "ui/Layout.h"
+#include "ui/Navigator.h"
+
+namespace program {
+
+namespace {
+
+// Stand-in for a screen that does not exist yet: the home screen, opened the
+// way the caller asked for the missing one.
+engine::ScenePtr homeInstead() {
+    return ui::makeScene<Main_Screen>();
+}
+
+// Stand-in for the shop (Shop_Screen): an empty scene that pops itself on its
+// first frame, clearing `Shop_open` as the shop does when it closes, so the
+// screen underneath (the home screen, or the puzzle screen that set the flag)
+// comes back as it was and takes touches again.
+engine::ScenePtr shopStandIn() {
+    auto scene = engine::Scene::create();
+    scene->scheduleOnce(
+        [](float) {
+            Shop_open = false;
+            ui::pop();
+        },
+        0.0f, "Shop_Screen");
+    return scene;
+}
+
+}  // namespace
+
+void registerScreens() {
+    ui::registerScreen(ui::kSplashScreen, ui::makeScene<SplashScreen>);
+    ui::registerScreen(ui::kLoadingScreen, ui::makeScene<Loading_Screen>);
+    ui::registerScreen(ui::kHomeScreen, ui::makeScene<Main_Screen>);
+    ui::registerScreen(ui::kPuzzleScreen, ui::makeScene<play_area>);
+
+    // Stand-ins, each until its screen's issue lands.
+    ui::registerScreen(ui::kPackageScreen, homeInstead);          // level_Screen
+    ui::registerScreen(ui::kPuzzleSelectionScreen, homeInstead);  // sub_level_Screen
+    ui::registerScreen(ui::kSettingsScreen, homeInstead);         // Setting_view
+    ui::registerScreen(ui::kDailyPuzzleScreen, homeInstead);      // daily_puzzle
+    ui::registerScreen(ui::kQuestsScreen, homeInstead);           // Quest_View
+    ui::registerScreen(ui::kShopScreen, shopStandIn);             // Shop_Screen
+}
+
+}  // namespace program

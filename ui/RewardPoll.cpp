@@ -1,0 +1,42 @@
+#include "ui/RewardPoll.h"
+
+#include "engine/KeyValueStore.h"
+
+namespace ui {
+
+RewardPoll::RewardPoll(engine::Node& owner, std::string key) : owner_(owner), key_(std::move(key)) {}
+
+void RewardPoll::start(StateSource state, std::function<void()> onReward, GiveUp giveUp) {
+    owner_.unschedule(key_);
+    state_ = std::move(state);
+    onReward_ = std::move(onReward);
+    giveUp_ = std::move(giveUp);
+    owner_.schedule([this](float) { poll(); }, 0.0f, key_);
+}
+
+void RewardPoll::stop() {
+    owner_.unschedule(key_);
+}
+
+bool RewardPoll::isRunning() const {
+    return owner_.isScheduled(key_);
+}
+
+void RewardPoll::poll() {
+    const int state = state_ ? state_() : 0;
+    if (state == 1) {
+        if (onReward_) onReward_();
+        finish();
+    } else if (giveUp_ && giveUp_(state)) {
+        finish();
+    }
+}
+
+void RewardPoll::finish() {
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setIntegerForKey(kReceivedVideoKey, 0);
+    store.flush();
+    stop();
+}
+
+}  // namespace ui

@@ -5,13 +5,7 @@
 #include <memory>
 
 #include "engine/Layer.h"
-#include "engine/ProgressBar.h"
 #include "engine/Scene.h"
-
-// Builds the picture that the splash and loading screens share into `layer`
-// (backdrop, LOADING title, bar frame and bar, view-scaled) and returns the
-// bar, empty and filling from its left edge. The layer owns every node.
-engine::ProgressBar* buildLoadingPicture(engine::Layer& layer);
 
 class Loading_Screen : public engine::Layer {
   public:

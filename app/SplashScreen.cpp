@@ -1,6 +1,6 @@
 #include "app/SplashScreen.h"
 
-#include "app/Loading_Screen.h"
+#include "app/LoadingPicture.h"
 #include "engine/Action.h"
 #include "host/CommanBridge.h"
 #include "ui/Layout.h"

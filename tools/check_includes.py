@@ -29,29 +29,10 @@ TOP = {"program"}
 NO_SCREENS_FROM = {"puzzle", "app", "quests"}
 ALLOWED_CYCLES = [{"host", "timers"}]
 
-# Known violations, each an exact (including file, included file) pair, kept so
-# that main stays green while the screens they belong to are rewritten onto the
-# screen kit and the navigator. Remove a line when its include goes; a line
-# that no longer matches an include fails the check, so the list only shrinks.
-ALLOWED = {
-    # The puzzle screen reaches the other screens through screens/ScreenLinks
-    # and pushes the loading screen itself.
-    ("puzzle/play_area_completion.cpp", "screens/ScreenLinks.h"),
-    ("puzzle/play_area_completion.cpp", "app/Loading_Screen.h"),
-    ("puzzle/play_area_hints.cpp", "screens/ScreenLinks.h"),
-    ("puzzle/play_area_package.cpp", "screens/ScreenLinks.h"),
-    ("puzzle/play_area_package.cpp", "app/Loading_Screen.h"),
-    # ScreenLinks builds the puzzle and home screens by their classes.
-    ("screens/ScreenLinks.cpp", "puzzle/play_area.h"),
-    # The splash and loading screens reach the home screen's headers and
-    # share the loading picture between them.
-    ("app/SplashScreen.cpp", "screens/Main_Screen.h"),
-    ("app/SplashScreen.cpp", "app/Loading_Screen.h"),
-    ("app/Loading_Screen.cpp", "screens/ScreenLinks.h"),
-    ("app/Loading_Screen.cpp", "screens/ViewLayout.h"),
-    # The home screen opens the loading screen by its class.
-    ("screens/Main_Screen.cpp", "app/Loading_Screen.h"),
-}
+# Known violations, each an exact (including file, included file) pair. None
+# is left since the screens move through the navigator; a pair added here
+# must name an include that exists (a stale one fails the check).
+ALLOWED = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SCREEN_DECL = re.compile(r"static\s+engine::ScenePtr\s+createScene\s*\(")

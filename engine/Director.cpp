@@ -30,6 +30,12 @@ class AbsentBackend : public Backend {
     }
     void messageBox(const std::string&, const std::string&) override {}
     bool openURL(const std::string&) override { return false; }
+    bool askQuestion(const std::string&, const std::string&, const std::string&,
+                     const std::string&) override {
+        return false;
+    }
+    bool setClipboardText(const std::string&) override { return false; }
+    bool hasNetworkRoute() override { return false; }
 };
 
 // The posted tasks. Built on first use and never destroyed, so that a worker

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +170,19 @@ bool openURL(const std::string& url) {
     return Director::getInstance().getBackend().openURL(url);
 }
 
+bool askQuestion(const std::string& title, const std::string& message, const std::string& yes,
+                 const std::string& no) {
+    return Director::getInstance().getBackend().askQuestion(title, message, yes, no);
+}
+
+bool setClipboardText(const std::string& text) {
+    return Director::getInstance().getBackend().setClipboardText(text);
+}
+
+bool hasNetworkRoute() {
+    return Director::getInstance().getBackend().hasNetworkRoute();
+}
+
 // --- Writable folder -------------------------------------------------------------------
 
 void setWritablePath(const std::string& dir) {
@@ -194,15 +208,30 @@ const std::string& getWritablePath() {
 // --- Wall clock ------------------------------------------------------------------------
 
 int64_t wallClockNow() {
+    return wallClockTime().seconds;
+}
+
+WallTime wallClockTime() {
     const ServiceState& s = state();
+    int64_t micros = 0;
     if (!s.clockFixed) {
-        return std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-            .count();
+        micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    } else if (s.clockSimulated) {
+        micros = s.clockStart * 1000000 + std::llround(s.clockAdvanced * 1e6);
+    } else {
+        const auto real = std::chrono::steady_clock::now() - s.clockSetAt;
+        micros = s.clockStart * 1000000 + std::chrono::duration_cast<std::chrono::microseconds>(real).count();
     }
-    if (s.clockSimulated) return s.clockStart + static_cast<int64_t>(s.clockAdvanced + 1e-6);
-    const auto real = std::chrono::steady_clock::now() - s.clockSetAt;
-    return s.clockStart + std::chrono::duration_cast<std::chrono::seconds>(real).count();
+    // Floor division, so an instant before the epoch still has 0..999999 microseconds.
+    int64_t seconds = micros / 1000000;
+    int64_t rest = micros % 1000000;
+    if (rest < 0) {
+        rest += 1000000;
+        --seconds;
+    }
+    return {seconds, rest};
 }
 
 void setWallClockStart(int64_t epochSeconds, bool simulated) {

@@ -42,6 +42,13 @@ float getEffectsVolume();
 void captureScreen(std::function<void(bool, const std::string&)> done, const std::string& fileName);
 void messageBox(const std::string& title, const std::string& message);
 bool openURL(const std::string& url);
+// A native question with two buttons; true when the player chose `yes`.
+bool askQuestion(const std::string& title, const std::string& message, const std::string& yes,
+                 const std::string& no);
+// The system clipboard; returns whether the text could be put there.
+bool setClipboardText(const std::string& text);
+// Whether the machine has a usable network route (nothing is sent to find out).
+bool hasNetworkRoute();
 
 // --- Writable folder ---------------------------------------------------
 // Where saves and captures go. The folder is created if missing; the path is
@@ -55,6 +62,12 @@ const std::string& getWritablePath();
 // system clock; setWallClockStart fixes the start time and, with simulated
 // time, the clock then advances only with Director::step.
 int64_t wallClockNow();
+// The same instant with its microseconds (0..999999), on the same clock.
+struct WallTime {
+    int64_t seconds = 0;
+    int64_t microseconds = 0;
+};
+WallTime wallClockTime();
 void setWallClockStart(int64_t epochSeconds, bool simulated);
 void advanceWallClock(double seconds);  // called by the director in simulated mode
 std::tm localTimeOf(int64_t epochSeconds);

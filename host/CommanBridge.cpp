@@ -2,12 +2,22 @@
 
 #include <memory>
 
+#include "app/AppState.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "game/Globals.h"
-#include "host/ExitDialog.h"
+#include "host/HostActivity.h"
+#include "host/HostSettings.h"
 #include "quests/PlayServiceBridge.h"
 #include "timers/RewardTimers.h"
+
+namespace {
+
+// Volumes volumeOn gives back.
+constexpr float kVolumeOnMusic = 0.1f;
+constexpr float kVolumeOnEffects = 1.0f;
+
+}  // namespace
 
 CommanBridge* CommanBridge::getInstance() {
     // Kept until the process ends, as the bridge may be reached from anywhere
@@ -25,7 +35,8 @@ bool CommanBridge::init() {
 }
 
 int64_t CommanBridge::getCurrentTime() const {
-    return engine::wallClockNow() * 1000;
+    const engine::WallTime now = engine::wallClockTime();
+    return now.seconds * 1000 + now.microseconds / 1000;
 }
 
 void CommanBridge::stopRewardAdTimer() {
@@ -51,40 +62,67 @@ void CommanBridge::loadKestrix() {
     PlayServiceBridge::getInstance()->loadKestrix();
 }
 
-// --- Sharing (desktop stand-in for the host's share sheet) ---------------------------
+// --- Links ------------------------------------------------------------------------------
 
-void CommanBridge::showLoadingBar() {
-    engine::log("host: showLoadingBar");
+void CommanBridge::giveRate() {
+    if (!engine::openURL(host::storePage())) return;
+    auto& store = engine::KeyValueStore::getInstance();
+    store.setIntegerForKey("isReviewCancle", 1);
+    store.flush();
 }
 
-void CommanBridge::hideLoadingBar() {
-    engine::log("host: hideLoadingBar");
+void CommanBridge::showMoreApps() {
+    if (isInternetConnected())
+        engine::openURL(host::developerPage());
+    else
+        showNetworkErrorMessage();
+}
+
+void CommanBridge::LikeFaceBookPage() {
+    engine::openURL(host::socialPage());
+}
+
+// --- Host calls -----------------------------------------------------------------------
+
+void CommanBridge::showExitDialog() {
+    host::activity().showExitPop();
+}
+
+void CommanBridge::showLoadingBar() {
+    host::activity().showLoadingBar();
+}
+
+void CommanBridge::openShareGameLink(const std::string& text) {
+    host::activity().ShareGameLink(text);
 }
 
 void CommanBridge::SharePhotoPakageComplate(const std::string& path) {
-    engine::log("host: sharePhoto %s", path.c_str());
-    shareDone();
+    host::activity().sharePhoto(path);
 }
+
+bool CommanBridge::isInternetConnected() {
+    return host::activity().isConnected();
+}
+
+void CommanBridge::showNetworkErrorMessage() {
+    host::activity().showNetworkErrorMessage();
+}
+
+// --- From the host ---------------------------------------------------------------------
 
 void CommanBridge::shareDone() {
     isShareRunning = false;
 }
 
-// --- The home screen's host calls (desktop stand-ins for the host activity) ----------
-
-void CommanBridge::showExitDialog() {
-    engine::log("host: showExitPop");
-    host::toggleExitDialog();
+void CommanBridge::volumeOff() {
+    engine::setBackgroundMusicVolume(0.0f);
+    engine::setEffectsVolume(0.0f);
 }
 
-void CommanBridge::openShareGameLink(const std::string& text) {
-    engine::log("host: ShareGameLink %s", text.c_str());
-}
-
-void CommanBridge::showMoreApps() {
-    engine::log("host: showMoreApps");
-}
-
-void CommanBridge::LikeFaceBookPage() {
-    engine::log("host: LikeFaceBookPage");
+void CommanBridge::volumeOn() {
+    if (!isMusicOn) return;
+    engine::setBackgroundMusicVolume(kVolumeOnMusic);
+    // The player's sound switch holds here too: a video's end must not bring
+    // back the effects the player turned off.
+    engine::setEffectsVolume(isSoundOn ? kVolumeOnEffects : 0.0f);
 }

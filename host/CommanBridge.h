@@ -18,10 +18,10 @@ class CommanBridge : public engine::Layer {
     // Always succeeds.
     bool init();
 
-    // Wall-clock milliseconds since the Unix epoch, from the engine's wall
-    // clock (simulated in tests). That clock counts whole seconds, so the
-    // result is a multiple of 1000. Timer deadlines are compared with it
-    // across restarts, so it must not be a clock that restarts at boot.
+    // Wall-clock milliseconds since the Unix epoch: seconds * 1000 +
+    // microseconds / 1000 of the engine's wall clock (simulated in tests).
+    // Timer deadlines are compared with it across restarts, so it must not
+    // be a clock that restarts at boot.
     int64_t getCurrentTime() const;
 
     // Stops the reward-ad timer: nextRewardAdSeconds and nextRewardAdTime
@@ -43,31 +43,40 @@ class CommanBridge : public engine::Layer {
     // after initKestrix(). The ad half is wired in when the ad network arrives.
     void loadKestrix();
 
-    // --- Sharing ---
-    // Asks the host to show its loading indicator (host "showLoadingBar").
-    void showLoadingBar();
-    // Asks the host to hide it again; used when a share cannot start (a
-    // failed screen capture), as no share sheet will replace the indicator.
-    void hideLoadingBar();
-    // Hands the captured picture at `path` to the host for sharing (host
-    // "sharePhoto"). Until the desktop host exists, a stand-in logs the
-    // request and reports the share as finished at once (shareDone).
-    void SharePhotoPakageComplate(const std::string& path);
-    // The host's end of a share: isShareRunning = false.
-    void shareDone();
-
-    // --- The home screen's host calls ---
-    // Desktop stand-ins until the host activity's interface exists: each logs
-    // its host request ("host: ...") and does nothing else.
-    // The host's exit dialog (host "showExitPop").
-    void showExitDialog();
-    // Shares `text` through the host (host "ShareGameLink").
-    void openShareGameLink(const std::string& text);
-    // The maker's developer page in the store, or the host's network message
-    // when there is no connection.
+    // --- Links (settings of host/HostSettings.h) ---
+    // Opens the store page; only when that succeeded, stores int
+    // "isReviewCancle" = 1 and flushes (a failed open changes nothing).
+    void giveRate();
+    // The developer page when isInternetConnected(), else showNetworkErrorMessage().
     void showMoreApps();
-    // The maker's page on a social network.
+    // Opens the social-network page, without a connection test.
     void LikeFaceBookPage();
+
+    // --- Host calls (host/HostActivity.h; a missing method does nothing) ---
+    // Host "showExitPop": the host asks whether to quit.
+    void showExitDialog();
+    // Host "showLoadingBar": the indicator the share shows until it ends.
+    void showLoadingBar();
+    // Host "ShareGameLink" with `text`.
+    void openShareGameLink(const std::string& text);
+    // Host "sharePhoto" with the path of the captured picture; the host
+    // reports the end through saveShareCallback (shareDone).
+    void SharePhotoPakageComplate(const std::string& path);
+    // Host "isConnected"; false when the host lacks the method.
+    bool isInternetConnected();
+    // Host "showNetworkErrorMessage".
+    void showNetworkErrorMessage();
+
+    // --- What the host asks of the game (host/HostCallbacks.h) ---
+    // The end of a share (host saveShareCallback), or a share that could not
+    // start: isShareRunning = false, which also ends the loading indicator.
+    void shareDone();
+    // Background music and sound effects to volume 0 (host volumeOff).
+    void volumeOff();
+    // Only when isMusicOn: background music to 0.1 and sound effects to 1.0,
+    // or to 0 when the sound switch is off (host volumeOn). With the music
+    // off nothing changes.
+    void volumeOn();
 
     const char* typeName() const override { return "CommanBridge"; }
 };

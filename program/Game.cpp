@@ -1,6 +1,10 @@
 #include "program/Game.h"
 
+#include <memory>
+
 #include "app/GameApplication.h"
+#include "host/DesktopHost.h"
+#include "host/HostActivity.h"
 #include "program/Screens.h"
 
 namespace program {
@@ -10,6 +14,7 @@ void openGameStore(const std::string& dataDir) {
 }
 
 void launchGame() {
+    host::setHostActivity(std::make_unique<host::DesktopHost>());
     registerScreens();
     app::createGameApplication().applicationDidFinishLaunching();
 }

@@ -8,8 +8,9 @@ namespace program {
 
 // Opens the player's save in `dataDir`.
 void openGameStore(const std::string& dataDir);
-// The application's launch sequence (screen metrics from the director's frame
-// size, saved-state defaults, the first screen).
+// Installs the desktop host, then runs the application's launch sequence
+// (screen metrics from the director's frame size, saved-state defaults, the
+// first screen).
 void launchGame();
 void gameDidEnterBackground();
 void gameWillEnterForeground();

@@ -197,8 +197,7 @@ void play_area::afterCaptured(bool succeeded, const std::string& path) {
     if (!succeeded) {
         // Nothing to share and nothing earned: the sharing state ends and the
         // panel's buttons work again, the share button included.
-        isShareRunning = false;
-        CommanBridge::getInstance()->hideLoadingBar();
+        CommanBridge::getInstance()->shareDone();
         if (packege_share_btn) {
             packege_share_btn->stopAllActions();
             packege_share_btn->setScale(1.0f);

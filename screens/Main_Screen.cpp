@@ -9,6 +9,7 @@
 #include "game/Globals.h"
 #include "game/Progress.h"
 #include "host/CommanBridge.h"
+#include "host/HostSettings.h"
 #include "quests/PlayServiceBridge.h"
 #include "ui/Layout.h"
 #include "ui/Navigator.h"
@@ -23,10 +24,6 @@ constexpr float kParkedBelow = -2500.0f;
 engine::ActionPtr squeeze() {
     return engine::sequence({engine::scaleTo(0.2f, 0.9f), engine::scaleTo(0.2f, 1.0f)});
 }
-
-// Stand-in until the host's link settings exist: the store page of the
-// application, the text that the share button passes on.
-constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=com.quillimar.game";
 
 using ui::addSprite;
 using ui::hits;
@@ -247,7 +244,7 @@ void Main_Screen::barAction(int j) {
             bridge.LikeFaceBookPage();
             break;
         case 4:
-            bridge.openShareGameLink(kStorePage);
+            bridge.openShareGameLink(host::storePage());
             PlayServiceBridge::getInstance()->unlockAchievement("Share It");
             break;
         case 5:

@@ -110,6 +110,17 @@ bool HeadlessBackend::openURL(const std::string& url) {
     return openURLResult_;
 }
 
+bool HeadlessBackend::askQuestion(const std::string& title, const std::string& message, const std::string&,
+                                  const std::string&) {
+    questions_.emplace_back(title, message);
+    return questionAnswer_;
+}
+
+bool HeadlessBackend::setClipboardText(const std::string& text) {
+    clipboard_ = text;
+    return true;
+}
+
 OffscreenRenderer* HeadlessBackend::drawOffscreen() {
     engine::Director& director = engine::Director::getInstance();
     const engine::Size frame = director.getFrameSize();

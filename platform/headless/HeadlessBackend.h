@@ -39,6 +39,10 @@ class HeadlessBackend : public engine::Backend {
                           std::function<void(bool, const std::string&)> done) override;
     void messageBox(const std::string& title, const std::string& message) override;
     bool openURL(const std::string& url) override;
+    bool askQuestion(const std::string& title, const std::string& message, const std::string& yes,
+                     const std::string& no) override;
+    bool setClipboardText(const std::string& text) override;
+    bool hasNetworkRoute() override { return networkRoute_; }
 
     // --- The headless frame ---
     // Draws the director's current frame: to nothing, or, when a capture is
@@ -68,6 +72,15 @@ class HeadlessBackend : public engine::Backend {
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     // What openURL answers (true by default).
     void setOpenURLResult(bool ok) { openURLResult_ = ok; }
+    // Every question asked, as (title, message); each is answered with the
+    // set answer (no by default), so a replay never waits for a player.
+    const std::vector<std::pair<std::string, std::string>>& questions() const { return questions_; }
+    void setQuestionAnswer(bool yes) { questionAnswer_ = yes; }
+    // The text last put on the clipboard.
+    const std::string& clipboardText() const { return clipboard_; }
+    // What hasNetworkRoute answers (true by default): a headless run never
+    // depends on the machine's network.
+    void setNetworkRoute(bool available) { networkRoute_ = available; }
     // Files written by captures, in order.
     const std::vector<std::string>& capturedFiles() const { return capturedFiles_; }
 
@@ -83,6 +96,10 @@ class HeadlessBackend : public engine::Backend {
     std::vector<std::pair<std::string, std::string>> messageBoxes_;
     std::vector<std::string> openedURLs_;
     bool openURLResult_ = true;
+    std::vector<std::pair<std::string, std::string>> questions_;
+    bool questionAnswer_ = false;
+    std::string clipboard_;
+    bool networkRoute_ = true;
     std::vector<Capture> captures_;
     std::vector<std::string> capturedFiles_;
     std::unique_ptr<OffscreenRenderer> offscreen_;  // made on the first capture

@@ -9,6 +9,8 @@
 
 #include "engine/Director.h"
 #include "engine/Services.h"
+#include "platform/common/BrowserLink.h"
+#include "platform/common/NetworkRoute.h"
 #include "platform/common/PngInfo.h"
 #include "platform/common/TextMetrics.h"
 
@@ -273,8 +275,37 @@ void SdlWindow::messageBox(const std::string& title, const std::string& message)
 }
 
 bool SdlWindow::openURL(const std::string& url) {
-    if (url.empty()) return false;
-    return SDL_OpenURL(url.c_str()) == 0;
+    return openInBrowser(url);
+}
+
+bool SdlWindow::askQuestion(const std::string& title, const std::string& message, const std::string& yes,
+                            const std::string& no) {
+    // Escape answers no, Return yes; a dialog that cannot be shown answers no.
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = window_;
+    box.title = title.c_str();
+    box.message = message.c_str();
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        engine::log("question: cannot show \"%s\" (%s)", title.c_str(), SDL_GetError());
+        return false;
+    }
+    return chosen == 1;
+}
+
+bool SdlWindow::setClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+bool SdlWindow::hasNetworkRoute() {
+    return hasUsableNetworkRoute();
 }
 
 }  // namespace platform

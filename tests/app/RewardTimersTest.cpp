@@ -205,8 +205,10 @@ TEST_F(RewardTimersTest, StoppingATimerLeavesItsRewardAlone) {
 
 TEST_F(RewardTimersTest, TheClockIsTheWallClockInMilliseconds) {
     EXPECT_EQ(CommanBridge::getInstance()->getCurrentTime(), kNow);
+    step();  // 1/60 s: the milliseconds count, not only whole seconds
+    EXPECT_EQ(CommanBridge::getInstance()->getCurrentTime(), kNow + 16);
     advance(2.0);
-    EXPECT_EQ(CommanBridge::getInstance()->getCurrentTime(), kNow + 2000);
+    EXPECT_EQ(CommanBridge::getInstance()->getCurrentTime(), kNow + 2016);
 }
 
 // The expiry runs inside the launch, after the first-run defaults.

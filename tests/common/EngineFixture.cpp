@@ -11,6 +11,7 @@
 #include "app/Assets.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Settings.h"
+#include "host/HostActivity.h"
 #include "program/Screens.h"
 
 namespace testsupport {
@@ -41,6 +42,9 @@ EngineEnvironment::EngineEnvironment() : logLines_(std::make_shared<std::vector<
     program::registerScreens();
     writableDir_ = makeTempDir();
     engine::setWritablePath(writableDir_);
+    // Shared pictures land in the test's own folder, never in the real home.
+    setenv("XDG_PICTURES_DIR", (writableDir_ + "Pictures").c_str(), 1);
+    host::setHostActivity(nullptr);
     engine::setWallClockStart(kTestEpoch, true);
     engine::seedRandom(12345);
     auto lines = logLines_;
@@ -49,6 +53,7 @@ EngineEnvironment::EngineEnvironment() : logLines_(std::make_shared<std::vector<
 
 EngineEnvironment::~EngineEnvironment() {
     engine::Director::reset();
+    host::setHostActivity(nullptr);
     engine::KeyValueStore::getInstance().close();
     engine::Settings::getInstance().clear();
     engine::resetServices();

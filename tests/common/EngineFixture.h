@@ -4,8 +4,10 @@
 // design resolution (fixed width), the bundled assets on the search path, a
 // temporary writable folder, a fixed simulated wall clock and a seeded random
 // generator, and the game's screens registered with the navigator as the
-// launch registers them. Time moves only when the test steps it. Game globals
-// are not touched: reset them with their subsystem's reset function.
+// launch registers them. Time moves only when the test steps it. The host
+// activity is one without any methods, and shared pictures go to the
+// temporary folder's "Pictures" (XDG_PICTURES_DIR). Game globals are not
+// touched: reset them with their subsystem's reset function.
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include "app/Loading_Screen.h"
 #include "common/EngineFixture.h"
 #include "common/RecordingGameServices.h"
+#include "common/RecordingHost.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -50,6 +51,9 @@ class CompletionFixture : public testsupport::EngineFixture {
         auto plugin = std::make_unique<RecordingGameServices>(true);
         services = plugin.get();
         PlayServiceBridge::getInstance()->setPlugin(std::move(plugin));
+        auto recordingHost = std::make_unique<RecordingHost>();
+        host = recordingHost.get();
+        host::setHostActivity(std::move(recordingHost));
         game::setLevelInfoPath(std::string(QUILLIMAR_TEST_DATA_DIR) + "/LevelInfo.plist");
         store().open(":memory:");
         setInt("hint_unit", 10);
@@ -60,6 +64,7 @@ class CompletionFixture : public testsupport::EngineFixture {
     }
     void TearDown() override {
         screen = nullptr;
+        host = nullptr;
         EngineFixture::TearDown();
         resetPlayServiceBridge();
         game::resetGameState();
@@ -148,6 +153,7 @@ class CompletionFixture : public testsupport::EngineFixture {
 
     play_area* screen = nullptr;
     RecordingGameServices* services = nullptr;
+    RecordingHost* host = nullptr;  // owned by the host installation
 };
 
 }  // namespace completiontest

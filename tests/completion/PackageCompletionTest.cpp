@@ -11,6 +11,7 @@
 #include "game/Globals.h"
 #include "game/Hints.h"
 #include "game/Progress.h"
+#include "host/HostCallbacks.h"
 #include "screens/Main_Screen.h"
 
 namespace completiontest {
@@ -226,13 +227,16 @@ TEST_F(PackageCompletionTest, AShareAddsTenHintsOnce) {
     const int hints = getInt("hint_unit");
     tap(at(screen->packege_share_btn));
     EXPECT_TRUE(isShareRunning);
-    EXPECT_TRUE(logged("host: showLoadingBar"));
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"showLoadingBar"}));
     EXPECT_TRUE(screen->touch_lock);
     step();  // the capture is taken with the next frame
     ASSERT_EQ(backend().capturedFiles().size(), 1u);
     EXPECT_EQ(backend().capturedFiles()[0], writableDir() + "Saved_Image.png");
-    EXPECT_TRUE(logged("host: sharePhoto " + writableDir() + "Saved_Image.png"));
-    EXPECT_FALSE(isShareRunning) << "the stand-in host reports the share done";
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"showLoadingBar",
+                                                     "sharePhoto " + writableDir() + "Saved_Image.png"}));
+    EXPECT_TRUE(isShareRunning) << "until the host reports the end";
+    host::saveShareCallback();
+    EXPECT_FALSE(isShareRunning);
     advance(0.9);
     EXPECT_EQ(getInt("hint_unit"), hints) << "the reward comes 1.0 s after the capture";
     advance(0.2);
@@ -276,9 +280,8 @@ TEST_F(PackageCompletionTest, AFailedCaptureGivesNothingAndFreesThePanel) {
     EXPECT_TRUE(isShareRunning);
     step();
     EXPECT_TRUE(backend().capturedFiles().empty());
-    EXPECT_FALSE(isShareRunning);
-    EXPECT_TRUE(logged("host: hideLoadingBar"));
-    EXPECT_FALSE(logged("host: sharePhoto"));
+    EXPECT_FALSE(isShareRunning) << "which also ends the loading indicator";
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"showLoadingBar"}));
     advance(2.0);
     EXPECT_EQ(getInt("hint_unit"), hints);
     EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_1.png");

@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "engine/Director.h"
+#include "host/DesktopHost.h"
 #include "host/ExitDialog.h"
 
 namespace screentest {
@@ -12,6 +13,10 @@ namespace {
 
 class ExitDialogTest : public ScreenFixture {
   protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        host::setHostActivity(std::make_unique<host::DesktopHost>());
+    }
     // The dialog's button with this label text.
     engine::Node* button(const std::string& text) {
         for (const auto& child : director().getRunningScene()->getChildren()) {

@@ -241,15 +241,15 @@ TEST_F(HomeScreenTest, DailyPanelLockPanelAndBackKey) {
     advance(1.1);
     EXPECT_FALSE(issubPopupOpen);
     expectAt(home->dailyPanel(), {0, parked});
-    EXPECT_FALSE(logged("host: showExitPop"));
+    EXPECT_TRUE(host->calls.empty());
     pressBack();
-    EXPECT_TRUE(logged("host: showExitPop"));
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"showExitPop"}));
     EXPECT_EQ(runningScreen<Main_Screen>(), home);
 }
 
 struct BarCase {
     int button;
-    const char* hostCall;  // the host request logged, or "" when the button leaves the screen
+    const char* hostCall;  // the start of the host call or the link opened ("open URL"), or
     bool leaves;           // a new home screen replaces this one (the stand-in for settings)
 };
 
@@ -263,7 +263,10 @@ TEST_P(BarButtons, Act) {
     EXPECT_TRUE(home->tapLocked());
     advance(0.6);
     if (*c.hostCall != '\0') {
-        EXPECT_TRUE(logged(c.hostCall)) << c.hostCall;
+        std::vector<std::string> effects = host->calls;
+        for (const auto& url : backend().openedURLs()) effects.push_back("open " + url);
+        ASSERT_FALSE(effects.empty()) << c.hostCall;
+        EXPECT_EQ(effects.back().rfind(c.hostCall, 0), 0u) << effects.back();
     }
     if (c.leaves) {
         auto* next = runningScreen<Main_Screen>();
@@ -278,9 +281,10 @@ TEST_P(BarButtons, Act) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bar, BarButtons,
-    ::testing::Values(BarCase{1, "", true}, BarCase{2, "host: showMoreApps", false},
-                      BarCase{3, "host: LikeFaceBookPage", false},
-                      BarCase{4, "host: ShareGameLink https://play.google.com/store/apps/details?id=", false},
+    ::testing::Values(BarCase{1, "", true},
+                      BarCase{2, "open https://play.google.com/store/apps/developer?id=", false},
+                      BarCase{3, "open https://www.facebook.com/", false},
+                      BarCase{4, "ShareGameLink https://play.google.com/store/apps/details?id=", false},
                       BarCase{6, "", false}),
     [](const auto& info) { return "Button" + std::to_string(info.param.button); });
 

@@ -92,12 +92,16 @@ void ScreenFixture::SetUp() {
     auto plugin = std::make_unique<RecordingGameServices>(false);
     services = plugin.get();
     PlayServiceBridge::getInstance()->setPlugin(std::move(plugin));
+    auto recordingHost = std::make_unique<RecordingHost>();
+    host = recordingHost.get();
+    host::setHostActivity(std::move(recordingHost));
     setToday(2024, 5, 14);
 }
 
 void ScreenFixture::TearDown() {
     EngineFixture::TearDown();
     services = nullptr;
+    host = nullptr;
     resetGlobals();
 }
 

@@ -2,7 +2,7 @@
 // The home, splash and loading screens from a fresh process state: the
 // engine fixture (headless backend, bundled assets, simulated time), an empty
 // in-memory store, every game global at its start-up value, a chosen local
-// date, and a recording game-services plug-in (signed out).
+// date, a recording game-services plug-in (signed out) and a recording host.
 
 #include <ctime>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "common/EngineFixture.h"
 #include "common/RecordingGameServices.h"
+#include "common/RecordingHost.h"
 #include "engine/Node.h"
 #include "screens/Main_Screen.h"
 
@@ -52,6 +53,7 @@ class ScreenFixture : public testsupport::EngineFixture {
     void solve(play_area* screen);
 
     RecordingGameServices* services = nullptr;  // owned by PlayServiceBridge
+    RecordingHost* host = nullptr;              // owned by the host installation
 };
 
 }  // namespace screentest

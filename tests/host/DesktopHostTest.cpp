@@ -1,0 +1,187 @@
+// The desktop host on the headless backend: where a shared picture goes and
+// what the player is told, the shared link on the clipboard, the network
+// message, the connection test and the loading indicator's life.
+
+#include "host/DesktopHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/EngineFixture.h"
+#include "engine/Scene.h"
+#include "game/Globals.h"
+#include "host/CommanBridge.h"
+#include "host/HostActivity.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Sets or (nullptr) unsets an environment variable for one test.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_.c_str(), old_.c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+        tzset();
+    }
+
+  private:
+    std::string name_, old_;
+    bool had_ = false;
+};
+
+class DesktopHostTest : public testsupport::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        isShareRunning = false;
+        host::setHostActivity(std::make_unique<host::DesktopHost>());
+        capture = writableDir() + "Saved_Image.png";
+        std::ofstream(capture, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n picture bytes", 22);
+    }
+    void TearDown() override {
+        isShareRunning = false;
+        EngineFixture::TearDown();
+    }
+    // The picture path the last message names ("Your picture is in PATH").
+    std::string toldPath() {
+        const auto& boxes = backend().messageBoxes();
+        if (boxes.empty() || boxes.back().first != "Picture saved") return {};
+        const std::string prefix = "Your picture is in ";
+        const std::string& text = boxes.back().second;
+        return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : std::string();
+    }
+    engine::Node* loadingBar() {
+        for (const auto& child : director().getRunningScene()->getChildren())
+            if (child->getName() == host::kLoadingBarName && child->isVisible()) return child.get();
+        return nullptr;
+    }
+
+    std::string capture;
+};
+
+TEST_F(DesktopHostTest, ASharedPictureLandsWhereThePlayerIsToldAndEndsTheShare) {
+    const fs::path pictures = writableDir() + "Pictures";  // the fixture's XDG_PICTURES_DIR
+    const ScopedEnv utc("TZ", "UTC");
+    tzset();
+    std::vector<std::string> told;
+    for (int share = 0; share < 2; ++share) {  // twice in the same second: two files
+        isShareRunning = true;
+        CommanBridge::getInstance()->SharePhotoPakageComplate(capture);
+        EXPECT_FALSE(isShareRunning) << "the host reports the end of the share";
+        told.push_back(toldPath());
+        ASSERT_FALSE(told.back().empty()) << backend().messageBoxes().back().second;
+        EXPECT_EQ(fs::path(told.back()).parent_path(), pictures);
+        EXPECT_EQ(readFile(told.back()), readFile(capture));
+    }
+    EXPECT_NE(told[0], told[1]) << "a second share does not overwrite the first";
+    EXPECT_EQ(fs::path(told[0]).filename(), "Quillimar-2026-01-01-000000.png")
+        << "named after the game's clock";
+}
+
+TEST_F(DesktopHostTest, APictureThatCannotBeCopiedIsReportedAndTheShareStillEnds) {
+    std::ofstream(writableDir() + "blocker") << "x";
+    const ScopedEnv pictures("XDG_PICTURES_DIR", (writableDir() + "blocker/Pictures").c_str());
+    isShareRunning = true;
+    host::activity().sharePhoto(capture);
+    EXPECT_FALSE(isShareRunning);
+    ASSERT_EQ(backend().messageBoxes().size(), 1u);
+    EXPECT_EQ(backend().messageBoxes()[0].first, "Picture not saved");
+    EXPECT_NE(backend().messageBoxes()[0].second.find(writableDir() + "blocker/Pictures"), std::string::npos);
+}
+
+TEST_F(DesktopHostTest, ThePicturesFolderFollowsTheXdgUserDirs) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* folder;
+    };
+    const std::vector<Case> cases = {
+        {"home relative", "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/p/Bilder"},
+        {"absolute, spaces kept", "XDG_PICTURES_DIR=\"/data/My Pictures\"\n", "/data/My Pictures"},
+        {"later line wins", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/p/B"},
+        {"relative ignored", "XDG_PICTURES_DIR=\"Pictures\"\n", ""},
+        {"unquoted ignored", "XDG_PICTURES_DIR=$HOME/Pictures\n", ""},
+        {"other folders only", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
+        {"$HOMEX is not $HOME", "XDG_PICTURES_DIR=\"$HOMEX/P\"\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(host::picturesFolderFromUserDirs(c.text, "/home/p"), c.folder);
+    }
+
+    const std::string home = writableDir() + "home";
+    fs::create_directories(home + "/.config");
+    const ScopedEnv unsetPictures("XDG_PICTURES_DIR", nullptr);
+    const ScopedEnv homeEnv("HOME", home.c_str());
+    const ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(host::picturesFolder(), home + "/Pictures") << "no user-dirs file";
+    std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+    EXPECT_EQ(host::picturesFolder(), home + "/Fotos");
+}
+
+TEST_F(DesktopHostTest, TheSharedLinkGoesOnTheClipboardAndThePlayerIsTold) {
+    CommanBridge::getInstance()->openShareGameLink("https://play.google.com/store/apps/details?id=x");
+    EXPECT_EQ(backend().clipboardText(), "https://play.google.com/store/apps/details?id=x");
+    ASSERT_EQ(backend().messageBoxes().size(), 1u);
+    EXPECT_EQ(backend().messageBoxes()[0].first, "Link copied");
+}
+
+TEST_F(DesktopHostTest, WithoutARouteMoreAppsShowsTheNetworkMessage) {
+    backend().setNetworkRoute(false);
+    CommanBridge::getInstance()->showMoreApps();
+    EXPECT_TRUE(backend().openedURLs().empty());
+    ASSERT_EQ(backend().messageBoxes().size(), 1u);
+    EXPECT_EQ(backend().messageBoxes()[0].first, "No connection");
+
+    backend().setNetworkRoute(true);
+    CommanBridge::getInstance()->showMoreApps();
+    EXPECT_EQ(backend().openedURLs().size(), 1u);
+    EXPECT_EQ(backend().messageBoxes().size(), 1u);
+}
+
+TEST_F(DesktopHostTest, TheLoadingIndicatorStaysUntilTheShareEnds) {
+    show(engine::Scene::create());
+    CommanBridge::getInstance()->showLoadingBar();
+    CommanBridge::getInstance()->showLoadingBar();  // asked twice: still one
+    isShareRunning = true;
+    int bars = 0;
+    for (const auto& child : director().getRunningScene()->getChildren())
+        bars += child->getName() == host::kLoadingBarName;
+    EXPECT_EQ(bars, 1);
+    advance(5.0);
+    EXPECT_NE(loadingBar(), nullptr);
+    CommanBridge::getInstance()->shareDone();
+    step();
+    EXPECT_EQ(loadingBar(), nullptr);
+    step();
+    for (const auto& child : director().getRunningScene()->getChildren())
+        EXPECT_NE(child->getName(), host::kLoadingBarName);
+}
+
+}  // namespace

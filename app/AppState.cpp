@@ -1,8 +1,5 @@
 #include "app/AppState.h"
 
-bool isMusicOn = true;
-bool isSoundOn = true;
-
 namespace app {
 
 void resetAppState() {

@@ -1,16 +1,12 @@
 #pragma once
 // The application shell's process-wide state: the screen metrics fixed at
 // launch (declared with the screen kit, ui/Metrics.h, since every screen lays
-// itself out from them) and the two audio switches. Set once by
-// GameApplication::applicationDidFinishLaunching, read-only afterwards.
+// itself out from them) and the two audio switches (declared with the other
+// shared globals, game/Globals.h, since the host bridge reads them too). Set
+// once by GameApplication::applicationDidFinishLaunching, read-only afterwards.
 
+#include "game/Globals.h"
 #include "ui/Metrics.h"
-
-// The audio switches, mirrors of the stored bools "isMusicOn" and "isSoundOn";
-// both true before launch. Changed only through GameApplication::setMusicStatus
-// and setSoundStatus.
-extern bool isMusicOn;
-extern bool isSoundOn;
 
 namespace app {
 

@@ -22,6 +22,8 @@ bool issubPopupOpen = false;
 bool Shop_open = false;
 bool UpdateBool = false;
 bool isShareRunning = false;
+bool isMusicOn = true;
+bool isSoundOn = true;
 
 namespace game {
 
@@ -43,6 +45,8 @@ void resetGameState() {
     Shop_open = false;
     UpdateBool = false;
     isShareRunning = false;
+    isMusicOn = true;
+    isSoundOn = true;
     dropLevelInfo();
 }
 

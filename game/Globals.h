@@ -57,6 +57,13 @@ extern bool UpdateBool;
 // callback). The puzzle and home screens ignore their buttons meanwhile.
 extern bool isShareRunning;
 
+// The audio switches, mirrors of the stored bools "isMusicOn" and "isSoundOn";
+// both true before launch. Changed only through GameApplication::setMusicStatus
+// and setSoundStatus; CommanBridge::volumeOn reads them when the host gives
+// the sound back.
+extern bool isMusicOn;
+extern bool isSoundOn;
+
 namespace game {
 
 // Puts every global above back to its start-up value and drops the cached

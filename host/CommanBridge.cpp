@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/AppState.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "game/Globals.h"

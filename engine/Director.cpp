@@ -51,6 +51,15 @@ TaskQueue& taskQueue() {
     return *queue;
 }
 
+void dropPostedTasks() {
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(taskQueue().mutex);
+        dropped.swap(taskQueue().tasks);
+    }
+    // Released outside the lock: a task's captures may post again.
+}
+
 }  // namespace
 
 struct Director::Pending {
@@ -77,14 +86,7 @@ Director& Director::getInstance() {
 
 void Director::reset() {
     Director& d = getInstance();
-    {
-        std::deque<std::function<void()>> dropped;
-        {
-            std::lock_guard<std::mutex> lock(taskQueue().mutex);
-            dropped.swap(taskQueue().tasks);
-        }
-        // released outside the lock: a task's captures may post again
-    }
+    dropPostedTasks();
     d.pending_.clear();
     d.transition_.reset();
     std::vector<ScenePtr> stack = std::move(d.stack_);
@@ -110,6 +112,7 @@ void Director::reset() {
     d.activeTouches_.clear();
     d.claims_.clear();
     d.stepNodes_.clear();
+    dropPostedTasks();  // also those posted by the scenes as they left
 }
 
 // --- Backend and screen -----------------------------------------------------------

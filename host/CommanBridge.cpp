@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/AdNetwork.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "game/Globals.h"
@@ -54,10 +55,12 @@ void CommanBridge::stopSpinTimer() {
 }
 
 void CommanBridge::initKestrix() {
+    AdNetwork::getInstance()->initKestrix();
     PlayServiceBridge::getInstance()->initKestrix();
 }
 
 void CommanBridge::loadKestrix() {
+    AdNetwork::getInstance()->loadKestrix();
     PlayServiceBridge::getInstance()->loadKestrix();
 }
 

@@ -34,13 +34,13 @@ class CommanBridge : public engine::Layer {
     void stopSpinTimer();
 
     // Starts the ad and game-services plug-ins; the splash screen calls it
-    // when it hands over to the home screen, before loadKestrix(). The
-    // game-services half is PlayServiceBridge::initKestrix(); the ad half is
-    // wired in here when the ad network arrives.
+    // when it hands over to the home screen, before loadKestrix():
+    // AdNetwork::initKestrix() (the first use of AdNetwork, which loads the
+    // stored ad configuration and asks the server for a fresh one), then
+    // PlayServiceBridge::initKestrix().
     void initKestrix();
-    // Loads the plug-ins' state (the stored ad configuration and a fresh one
-    // from the server; the game-services listener, PlayServiceBridge::loadKestrix());
-    // after initKestrix(). The ad half is wired in when the ad network arrives.
+    // The plug-ins' listeners and loads: AdNetwork::loadKestrix(), then
+    // PlayServiceBridge::loadKestrix(); after initKestrix().
     void loadKestrix();
 
     // --- Links (settings of host/HostSettings.h) ---

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "ads/AdNetwork.h"
 #include "app/AppState.h"
 #include "app/Loading_Screen.h"
 #include "daily/DailyState.h"
@@ -23,6 +24,7 @@ void resetGlobals() {
     app::resetAppState();
     game::resetGameState();
     resetPlayServiceBridge();
+    resetAdNetwork();
     isShareRunning = false;
     engine::KeyValueStore::getInstance().open(":memory:");
 }

@@ -514,6 +514,23 @@ def close_button():
     return p
 
 
+@picture("demo_video_frame.png")
+def demo_video_frame():
+    """The desktop stand-in's rewarded "video": a 16:9 screen with a play mark,
+    drifting letter tiles and its label, so nobody takes it for a real ad."""
+    p = Picture(600, 338)
+    clip = p.clip_rrect(0, 0, 600, 338, 18)
+    sky = p.linear([(0, "#2b6f9e"), (1, "#123553")])
+    p.add(group([rrect(0, 0, 600, 338, 18, sky),
+                 scatter_tiles(p, 21, (40, 30, 560, 200), 8)], 'clip-path="%s"' % clip))
+    p.add(rrect(1.5, 1.5, 597, 335, 17, "none", "#ffffff", 3, 'stroke-opacity="0.6"'))
+    p.add(circle(300, 150, 62, "#000000", extra='fill-opacity="0.35"'))
+    p.add(icon_play(306, 150, 70))
+    p.add(title_text(p, 300, 266, "Sponsored video (demo)", 34, max_w=540))
+    p.add(text(300, 306, "a stand-in for a rewarded video ad", 20, "#d8e9f5"))
+    return p
+
+
 def chest(pic, cx, cy, s):
     h = s / 2
     parts = []

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -17,15 +16,11 @@ namespace engine {
 
 namespace {
 
+// Until the program names the data folder: the system's temporary folder.
 std::string defaultWritablePath() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local/share";
-    else
-        base = std::filesystem::temp_directory_path();
-    return (base / "quillimar").string() + "/";
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    return ec ? std::string("./") : temp.string() + "/";
 }
 
 struct ServiceState {

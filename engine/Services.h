@@ -51,9 +51,10 @@ bool setClipboardText(const std::string& text);
 bool hasNetworkRoute();
 
 // --- Writable folder ---------------------------------------------------
-// Where saves and captures go. The folder is created if missing; the path is
-// kept with a trailing '/', so getWritablePath() + fileName is a file in it.
-// Default: $XDG_DATA_HOME/quillimar/ (or ~/.local/share/quillimar/).
+// Where saves and captures go: the program names the folder (the engine knows
+// no game's name). The folder is created if missing; the path is kept with a
+// trailing '/', so getWritablePath() + fileName is a file in it. Until it is
+// set: the system's temporary folder.
 void setWritablePath(const std::string& dir);
 const std::string& getWritablePath();
 

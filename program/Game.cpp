@@ -6,6 +6,8 @@
 #include "host/DesktopHost.h"
 #include "host/HostActivity.h"
 #include "program/Screens.h"
+#include "quests/LocalPlayServices.h"
+#include "quests/PlayServiceBridge.h"
 
 namespace program {
 
@@ -16,6 +18,8 @@ void openGameStore(const std::string& dataDir) {
 void launchGame() {
     host::setHostActivity(std::make_unique<host::DesktopHost>());
     registerScreens();
+    // The desktop's game services are the local stand-in.
+    PlayServiceBridge::getInstance()->setPlugin(std::make_unique<LocalPlayServices>());
     app::createGameApplication().applicationDidFinishLaunching();
 }
 

@@ -119,7 +119,7 @@ bool LocalPlayServices::isSignedIn() {
 void LocalPlayServices::signIn() {
     ensureInitialised();
     auto profile = records_.profile().value_or(
-        engine::GameServicesStore::Profile{kPlayerName, engine::wallClockNow(), false});
+        quests::GameServicesStore::Profile{kPlayerName, engine::wallClockNow(), false});
     profile.signedIn = true;
     records_.saveProfile(profile);
     if (listener_) listener_->onConnectionStatusChanged(kStatusConnected);

@@ -2,7 +2,6 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
-#include "quests/LocalPlayServices.h"
 
 namespace {
 
@@ -12,6 +11,21 @@ std::shared_ptr<PlayServiceBridge>& instanceSlot() {
     static auto* slot = new std::shared_ptr<PlayServiceBridge>();
     return *slot;
 }
+
+// Stands behind the bridge until a plug-in is installed: never signed in, so
+// the bridge sends nothing; every operation does nothing.
+class NoGameServices : public GameServicesPlugin {
+  public:
+    void init() override {}
+    void setListener(GameServicesListener*) override {}
+    bool isSignedIn() override { return false; }
+    void signIn() override {}
+    void signOut() override {}
+    void unlockAchievement(const std::string&) override {}
+    void submitScore(const std::string&, int64_t) override {}
+    void showAchievements() override {}
+    void showAllLeaderboards() override {}
+};
 
 const char* orEmpty(const std::string& s) {
     return s.c_str();
@@ -43,7 +57,7 @@ void PlayServiceBridge::setPlugin(std::unique_ptr<GameServicesPlugin> plugin) {
 }
 
 GameServicesPlugin& PlayServiceBridge::plugin() {
-    if (!plugin_) plugin_ = std::make_unique<LocalPlayServices>();
+    if (!plugin_) plugin_ = std::make_unique<NoGameServices>();
     return *plugin_;
 }
 

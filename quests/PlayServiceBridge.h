@@ -41,9 +41,11 @@ class PlayServiceBridge : public engine::Layer, public GameServicesListener {
     // Signed in only: submitLeaderBoardScore, then the service's screen of all leaderboards.
     void showAllLeaderboards();
 
-    // The plug-in behind the bridge. Until one is installed the desktop
-    // stand-in (LocalPlayServices) is created on first use. Installing a new
-    // one drops the old one.
+    // The plug-in behind the bridge, installed by whoever starts the game (the
+    // desktop program installs LocalPlayServices, a device build its game-
+    // services plug-in, a test its double). Until one is installed the bridge
+    // talks to a plug-in that is never signed in and does nothing. Installing
+    // a new one drops the old one; nullptr goes back to the one that does nothing.
     void setPlugin(std::unique_ptr<GameServicesPlugin> plugin);
     GameServicesPlugin& plugin();
 

@@ -13,9 +13,9 @@
 
 #include "QuestsFixture.h"
 #include "common/EngineFixture.h"
-#include "engine/GameServicesStore.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "quests/GameServicesStore.h"
 #include "quests/LocalPlayServices.h"
 
 namespace {
@@ -132,7 +132,7 @@ TEST_F(QuestsTest, AnUnusableSaveFileIsLeftAloneAndRecordsStayInMemory) {
     const std::string garbage(4096, 'x');
     std::ofstream(path, std::ios::binary) << garbage;
 
-    engine::GameServicesStore records;
+    quests::GameServicesStore records;
     EXPECT_FALSE(records.open(path));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(path), std::string::npos) << log[0];

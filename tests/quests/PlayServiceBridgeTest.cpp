@@ -37,6 +37,19 @@ TEST_F(QuestsTest, SignedOutRequestsAreDropped) {
     EXPECT_TRUE(services->unlocked().empty());
 }
 
+// The bridge builds no plug-in of its own: until the program installs one,
+// nothing signs in and nothing is sent or stored anywhere.
+TEST_F(QuestsTest, WithoutAnInstalledPlugInNothingSignsIn) {
+    auto* bridge = PlayServiceBridge::getInstance();
+    bridge->initKestrix();
+    bridge->loadKestrix();
+    bridge->connect();
+    bridge->unlockAchievement("Star Collector");
+    EXPECT_FALSE(bridge->getConnectStatus());
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(engine::KeyValueStore::getInstance().allEntries().empty());
+}
+
 TEST_F(QuestsTest, ConnectStartsOneSignInOnly) {
     RecordingGameServices* services = install(true);
     auto* bridge = PlayServiceBridge::getInstance();

@@ -1,12 +1,11 @@
-#include "engine/GameServicesStore.h"
-
-#include <sqlite3.h>
+#include "quests/GameServicesStore.h"
 
 #include <map>
 
+#include "engine/Database.h"
 #include "engine/Services.h"
 
-namespace engine {
+namespace quests {
 
 namespace {
 
@@ -26,70 +25,43 @@ constexpr const char* kSchema =
     "  best INTEGER NOT NULL,"
     "  submitted_at INTEGER NOT NULL);";
 
-// One prepared statement, finalised with its scope.
-class Statement {
-  public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db != nullptr && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool ok() const { return stmt_ != nullptr; }
-    void bind(int i, const std::string& s) {
-        sqlite3_bind_text(stmt_, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
-    }
-    void bind(int i, int64_t v) { sqlite3_bind_int64(stmt_, i, v); }
-    int step() { return sqlite3_step(stmt_); }
-    int64_t intColumn(int i) { return sqlite3_column_int64(stmt_, i); }
-    std::string textColumn(int i) {
-        const unsigned char* t = sqlite3_column_text(stmt_, i);
-        return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(stmt_, i))) : "";
-    }
-
-  private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
+using Statement = engine::Database::Statement;
+using Result = Statement::Result;
 
 }  // namespace
 
 struct GameServicesStore::Impl {
-    sqlite3* db = nullptr;
+    engine::Database db;
     bool writeFailureLogged = false;
     std::optional<Profile> profile;
     std::map<std::string, int64_t> achievements;  // name -> unlocked at
     std::map<std::string, int64_t> scores;        // leaderboard -> best
 
-    void closeDb() {
-        if (db) sqlite3_close(db);
-        db = nullptr;
-    }
-
     void load() {
-        Statement p(db, "SELECT player, created_at, signed_in FROM game_services_profile WHERE id = 1");
-        if (p.ok() && p.step() == SQLITE_ROW)
-            profile = Profile{p.textColumn(0), p.intColumn(1), p.intColumn(2) != 0};
-        Statement a(db, "SELECT name, unlocked_at FROM game_services_achievements");
-        while (a.ok() && a.step() == SQLITE_ROW) achievements[a.textColumn(0)] = a.intColumn(1);
-        Statement s(db, "SELECT leaderboard, best FROM game_services_scores");
-        while (s.ok() && s.step() == SQLITE_ROW) scores[s.textColumn(0)] = s.intColumn(1);
+        Statement p =
+            db.prepare("SELECT player, created_at, signed_in FROM game_services_profile WHERE id = 1");
+        if (p.step() == Result::Row) profile = Profile{p.textColumn(0), p.intColumn(1), p.intColumn(2) != 0};
+        Statement a = db.prepare("SELECT name, unlocked_at FROM game_services_achievements");
+        while (a.step() == Result::Row) achievements[a.textColumn(0)] = a.intColumn(1);
+        Statement s = db.prepare("SELECT leaderboard, best FROM game_services_scores");
+        while (s.step() == Result::Row) scores[s.textColumn(0)] = s.intColumn(1);
     }
 
     // Runs one write; a failure is logged the first time only, the in-memory
     // record stays as the caller set it.
     template <class Bind>
     void write(const char* sql, Bind bind) {
-        if (!db) return;
-        Statement st(db, sql);
+        if (!db.isOpen()) return;
+        Statement st = db.prepare(sql);
         bool done = false;
         if (st.ok()) {
             bind(st);
-            done = st.step() == SQLITE_DONE;
+            done = st.step() == Result::Done;
         }
         if (!done && !writeFailureLogged) {
             writeFailureLogged = true;
             engine::log("game services: could not save a record (%s); it is kept for this session only",
-                        sqlite3_errmsg(db));
+                        db.errorMessage().c_str());
         }
     }
 };
@@ -102,31 +74,22 @@ GameServicesStore::~GameServicesStore() {
 
 bool GameServicesStore::open(const std::string& databasePath) {
     close();
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(databasePath.c_str(), &db, flags, nullptr);
-    if (rc == SQLITE_OK) {
-        // The key-value store may be writing to the same file; never wait on it
-        // (both run on the main thread, so waiting could not help).
-        sqlite3_busy_timeout(db, 0);
-        char* err = nullptr;
-        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &err);
-        sqlite3_free(err);
-    }
-    if (rc != SQLITE_OK) {
+    engine::Database& db = impl_->db;
+    // The key-value store may be writing to the same file; the database never
+    // waits on it.
+    if (!db.open(databasePath) || !db.execute(kSchema)) {
         engine::log(
             "game services: cannot use the save database %s (%s); records are kept for this session only",
-            databasePath.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
-        if (db) sqlite3_close(db);
+            databasePath.c_str(), db.errorMessage().c_str());
+        db.close();
         return false;
     }
-    impl_->db = db;
     impl_->load();
     return true;
 }
 
 void GameServicesStore::close() {
-    impl_->closeDb();
+    impl_->db.close();
     impl_->profile.reset();
     impl_->achievements.clear();
     impl_->scores.clear();
@@ -134,7 +97,7 @@ void GameServicesStore::close() {
 }
 
 bool GameServicesStore::isPersistent() const {
-    return impl_->db != nullptr;
+    return impl_->db.isOpen();
 }
 
 std::optional<GameServicesStore::Profile> GameServicesStore::profile() const {
@@ -201,4 +164,4 @@ std::vector<GameServicesStore::ScoreRecord> GameServicesStore::bestScores() cons
     return out;
 }
 
-}  // namespace engine
+}  // namespace quests

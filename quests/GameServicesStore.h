@@ -1,5 +1,5 @@
 #pragma once
-// Local records of the desktop game-services stand-in: the player's profile,
+// Local records of the desktop game-services stand-in (LocalPlayServices): the player's profile,
 // the unlocked achievements and the best score of each leaderboard. They live
 // in tables of their own inside the save database (the key-value store's file),
 // apart from the game's key space, so a dump of the game's keys does not
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace quests {
 
 class GameServicesStore {
   public:
@@ -62,4 +62,4 @@ class GameServicesStore {
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace engine
+}  // namespace quests

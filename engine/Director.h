@@ -111,6 +111,8 @@ class Director {
     void dispatchTouches(TouchPhase phase, const std::vector<Touch>& touches);
     // Convenience for one touch (id 0).
     void dispatchTouch(TouchPhase phase, Vec2 location);
+    // Whether a touch is down (began and not yet ended or cancelled).
+    bool isTouchDown() const { return !activeTouches_.empty(); }
     // The platform fills each Touch's id and location; the director fills in
     // startLocation and previousLocation from the touch's history.
     void dispatchKey(KeyCode key, bool pressed);

@@ -96,6 +96,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!flag(o.logInput)) return std::nullopt;
         } else if (name == "--first-frame-exit") {
             if (!flag(o.firstFrameExit)) return std::nullopt;
+        } else if (name == "--draw-every-frame") {
+            if (!flag(o.drawEveryFrame)) return std::nullopt;
+        } else if (name == "--frame-log") {
+            if (!value("a FILE", o.frameLog)) return std::nullopt;
         } else if (name == "--help" || name == "-h") {
             if (!flag(o.help)) return std::nullopt;
         } else if (name == "--version") {
@@ -170,6 +174,9 @@ std::string usageText() {
            "  --dump-store            print every saved key as key<TAB>type<TAB>value and exit\n"
            "  --log-input             log every touch and key the window delivers to the game\n"
            "  --first-frame-exit      exit as soon as the first frame is drawn, printing when it was\n"
+           "  --frame-log FILE        write one line a frame: poll, update and draw+present\n"
+           "                          in microseconds, and whether a finger is down\n"
+           "  --draw-every-frame      headless: draw every frame in software at the --screen size\n"
            "  --help                  this text\n"
            "  --version               the version\n"
            "\n"

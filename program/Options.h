@@ -21,6 +21,8 @@ struct Options {
     bool dumpStore = false;
     bool logInput = false;        // --log-input: log every touch and key the window delivers
     bool firstFrameExit = false;  // --first-frame-exit: quit once the first frame is drawn (start-up timing)
+    std::string frameLog;         // --frame-log FILE: per-frame timings ("" = none)
+    bool drawEveryFrame = false;  // --draw-every-frame: headless, draw each frame at the --screen size
     bool help = false;
     bool version = false;
 };

@@ -20,6 +20,7 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/LevelData.h"
+#include "platform/common/FrameLog.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "program/Dumps.h"
@@ -36,10 +37,17 @@ namespace fs = std::filesystem;
 // at the frame size, as the window would draw it.
 class HeadlessScriptHost : public ScriptHost {
   public:
-    explicit HeadlessScriptHost(platform::HeadlessBackend& backend) : backend_(backend) {}
+    HeadlessScriptHost(platform::HeadlessBackend& backend, platform::FrameLog& log)
+        : backend_(backend), log_(log) {}
     void frame() override {
-        engine::Director::getInstance().step();
+        engine::Director& d = engine::Director::getInstance();
+        log_.start();
+        log_.lap();  // no events to poll
+        d.step();
+        log_.lap();
         backend_.drawFrame();
+        log_.lap();
+        log_.finish(d.isTouchDown());
     }
     bool screenshot(const std::string& path, std::string& error) override {
         return backend_.writeFrame(path, &error);
@@ -50,17 +58,23 @@ class HeadlessScriptHost : public ScriptHost {
 
   private:
     platform::HeadlessBackend& backend_;
+    platform::FrameLog& log_;
 };
 
 // A replay in the window: real-time frames, the player's input ignored.
 class WindowScriptHost : public ScriptHost {
   public:
-    explicit WindowScriptHost(platform::SdlWindow& window) : window_(window) {}
+    WindowScriptHost(platform::SdlWindow& window, platform::FrameLog& log) : window_(window), log_(log) {}
     void frame() override {
         engine::Director& d = engine::Director::getInstance();
+        log_.start();
         if (!window_.pollEvents(d, false)) closed_ = true;
+        log_.lap();
         d.step();
+        log_.lap();
         window_.present(d);
+        log_.lap();
+        log_.finish(d.isTouchDown());
         window_.pace();
     }
     bool screenshot(const std::string& path, std::string& error) override {
@@ -76,6 +90,7 @@ class WindowScriptHost : public ScriptHost {
 
   private:
     platform::SdlWindow& window_;
+    platform::FrameLog& log_;
     bool closed_ = false;
 };
 
@@ -155,6 +170,13 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.headless && o.script.empty() && !o.dumpStore && !o.firstFrameExit)
         return fail(kExitUsage, "--headless needs --script FILE (or --dump-store, --first-frame-exit)");
 
+    if (o.drawEveryFrame && !o.headless) return fail(kExitUsage, "--draw-every-frame needs --headless");
+    platform::FrameLog frameLog;
+    if (!o.frameLog.empty()) {
+        std::string why;
+        if (!frameLog.open(o.frameLog, why)) return fail(kExitUsage, why);
+    }
+
     engine::setWritablePath(dataDir);
     // The settings file sits next to the save; the command line overrides it.
     engine::Settings& settings = engine::Settings::getInstance();
@@ -182,6 +204,7 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     int status = kExitOk;
     if (o.headless) {
         platform::HeadlessBackend backend;
+        backend.setDrawEveryFrame(o.drawEveryFrame);
         director.setBackend(&backend);
         director.setFrameSize(engine::Size(static_cast<float>(o.screenWidth.value_or(640)),
                                            static_cast<float>(o.screenHeight.value_or(1136))));
@@ -191,7 +214,7 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
             backend.renderFrame();
             reportFirstFrame(out);
         } else {
-            HeadlessScriptHost host(backend);
+            HeadlessScriptHost host(backend, frameLog);
             std::string message;
             if (!runScriptCommands(o.script, commands, host, message)) status = fail(kExitFailure, message);
         }
@@ -216,12 +239,13 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
             return fail(kExitFailure, why + "; run with --headless, or under xvfb-run");
         }
         window->setInputLogging(o.logInput);
+        if (frameLog.isOpen()) window->setFrameLog(&frameLog);
         director.setBackend(window.get());
         director.setFrameSize(window->frameSize());
         window->setLifecycleHandlers(gameDidEnterBackground, gameWillEnterForeground);
         launchGame();
         if (!o.script.empty()) {
-            WindowScriptHost host(*window);
+            WindowScriptHost host(*window, frameLog);
             std::string message;
             if (!runScriptCommands(o.script, commands, host, message)) status = fail(kExitFailure, message);
         } else {

@@ -13,6 +13,7 @@
 #include "platform/common/PngInfo.h"
 #include "platform/common/TextMetrics.h"
 #include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace platform {
 
@@ -121,7 +122,7 @@ bool HeadlessBackend::setClipboardText(const std::string& text) {
     return true;
 }
 
-OffscreenRenderer* HeadlessBackend::drawOffscreen() {
+OffscreenRenderer* HeadlessBackend::drawOffscreen(bool still) {
     engine::Director& director = engine::Director::getInstance();
     const engine::Size frame = director.getFrameSize();
     const int w = std::max(1, static_cast<int>(std::lround(frame.width)));
@@ -129,11 +130,16 @@ OffscreenRenderer* HeadlessBackend::drawOffscreen() {
     if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
         offscreen_ = std::make_unique<OffscreenRenderer>(w, h);
     if (!offscreen_->ok()) return nullptr;
+    offscreen_->sdl().setStillFrames(still);
     offscreen_->drawFrame(director);
     return offscreen_.get();
 }
 
 void HeadlessBackend::drawFrame() {
+    if (captures_.empty() && drawEveryFrame_) {
+        drawOffscreen(false);
+        return;
+    }
     if (captures_.empty()) {
         engine::NullRenderer none;
         engine::Director::getInstance().drawFrame(none);
@@ -141,7 +147,7 @@ void HeadlessBackend::drawFrame() {
     }
     std::vector<Capture> captures;
     captures.swap(captures_);
-    OffscreenRenderer* drawn = drawOffscreen();
+    OffscreenRenderer* drawn = drawOffscreen(true);
     for (Capture& c : captures) {
         std::string error = "cannot draw offscreen";
         const bool ok = drawn && drawn->savePng(c.path, &error);
@@ -154,7 +160,7 @@ void HeadlessBackend::drawFrame() {
 }
 
 bool HeadlessBackend::writeFrame(const std::string& path, std::string* error) {
-    OffscreenRenderer* drawn = drawOffscreen();
+    OffscreenRenderer* drawn = drawOffscreen(true);
     if (!drawn) {
         if (error) *error = "cannot draw offscreen";
         return false;

@@ -46,16 +46,20 @@ class HeadlessBackend : public engine::Backend {
 
     // --- The headless frame ---
     // Draws the director's current frame: to nothing, or, when a capture is
-    // pending, to a picture that is written to each pending capture's file;
+    // pending or every frame is drawn, to a picture that is written to each pending capture's file;
     // then the captures' callbacks run.
     void drawFrame();
     bool hasPendingCapture() const { return !captures_.empty(); }
+    // Whether drawFrame() draws every frame in software at the frame size
+    // (as a window would, so that frame costs are real) rather than only
+    // frames a capture asks for.
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
     // Draws the current frame in software at the frame size, as the window
     // would show it, and writes it to the PNG file `path`. On failure returns
     // false with one line in *error.
     bool writeFrame(const std::string& path, std::string* error);
     // Draws the current frame in software at the frame size; returns whether it could.
-    bool renderFrame() { return drawOffscreen() != nullptr; }
+    bool renderFrame() { return drawOffscreen(false) != nullptr; }
 
     // --- What the game asked for ---
     struct AudioState {
@@ -100,11 +104,13 @@ class HeadlessBackend : public engine::Backend {
     bool questionAnswer_ = false;
     std::string clipboard_;
     bool networkRoute_ = true;
+    bool drawEveryFrame_ = false;
     std::vector<Capture> captures_;
     std::vector<std::string> capturedFiles_;
     std::unique_ptr<OffscreenRenderer> offscreen_;  // made on the first capture
-    // Draws the current frame into offscreen_; null when it cannot draw.
-    OffscreenRenderer* drawOffscreen();
+    // Draws the current frame into offscreen_ (`still`: a capture, see
+    // SdlRenderer::setStillFrames); null when it cannot draw.
+    OffscreenRenderer* drawOffscreen(bool still);
 };
 
 }  // namespace platform

@@ -25,7 +25,10 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, bool batched) : widt
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, previous.c_str());
     else
         SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
-    if (renderer_) sdl_ = std::make_unique<SdlRenderer>(renderer_);
+    if (renderer_) {
+        sdl_ = std::make_unique<SdlRenderer>(renderer_);
+        sdl_->setSkipsCoveredClear(true);  // every pixel of the surface is the frame's
+    }
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -52,8 +55,8 @@ void OffscreenRenderer::beginFrame(engine::Size visibleSize) {
 }
 
 void OffscreenRenderer::endFrame() {
-    SDL_RenderPresent(renderer_);  // flushes the software renderer's queue into the surface
     sdl_->endFrame();
+    SDL_RenderPresent(renderer_);  // flushes the software renderer's queue into the surface
 }
 
 void OffscreenRenderer::drawFrame(engine::Director& director) {

@@ -44,6 +44,23 @@ SDL_Surface* flipped(SDL_Surface* s, bool flipX, bool flipY) {
     return out;
 }
 
+// Whether every pixel of the ARGB8888 surface has full alpha.
+bool isOpaque(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -80,13 +97,26 @@ void SdlRenderer::beginFrame(engine::Size visibleSize, engine::Size targetPixels
                        static_cast<int>(std::ceil(targetPixels.height))};
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clearPending_ = true;
+    if (!skipCoveredClear_) clearNow();
+}
+
+void SdlRenderer::clearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
 }
 
 void SdlRenderer::endFrame() {
+    clearNow();  // a frame that drew nothing is black
     ++frame_;
     if (frame_ % 30 == 0) {
         evict(texts_, textBytes_, kTextBudget);
@@ -149,6 +179,7 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     Picture pic{texture, nullptr, argb->w, argb->h, frame_};
+    pic.opaque = isOpaque(argb);
     if (scaledCache_)
         pic.surface = argb;
     else
@@ -173,6 +204,8 @@ std::string SdlRenderer::resolveFont(const std::string& name) {
 
 void SdlRenderer::drawTextured(SDL_Texture* texture, const Quad& q, float u0, float v0, float u1, float v1,
                                SDL_Color color) {
+    clearNow();
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const SDL_Vertex v[5] = {
         {q.corner[0], color, {u0, v1}},
         {q.corner[1], color, {u1, v1}},
@@ -227,7 +260,19 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
             if (!pic.surface) return false;
             const std::string base = path + "|" + std::to_string(src.x) + "," + std::to_string(src.y);
             auto& last = lastScaled_[base];
-            if (last != 0 && last + kScaleAnimationFrames > frame_ + 1) return false;
+            if (last != 0 && last + kScaleAnimationFrames > frame_ + 1) {
+                if (stillFrames_) return false;
+                // Being animated: scaled on the fly by the blitter (nearest
+                // pixel), many times cheaper than the textured triangles.
+                clearNow();
+                SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(pic.texture, color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(pic.texture, color.a);
+                const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+                SDL_RenderCopyEx(renderer_, pic.texture, &src, &dst, 0.0, nullptr,
+                                 static_cast<SDL_RendererFlip>(flip));
+                return true;
+            }
             last = frame_ + 1;
             SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!out) return false;
@@ -245,6 +290,7 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
             c.width = dst.w;
             c.height = dst.h;
             c.bytes = static_cast<size_t>(dst.w) * dst.h * 4;
+            c.opaque = pic.opaque;  // a bilinear copy of full-alpha pixels has full alpha
             scaledBytes_ += c.bytes;
             it = scaled_.emplace(key, c).first;
         }
@@ -252,6 +298,20 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
         texture = it->second.texture;
         from = nullptr;
     }
+    // An opaque picture drawn at full opacity is copied, not blended; one
+    // covering the whole target stands in for the frame's clear.
+    const bool copy = pic.opaque && color.a == 255;
+    if (clearPending_) {
+        SDL_Rect covered{};
+        const bool covers = copy && SDL_IntersectRect(&dst, &target_, &covered) == SDL_TRUE &&
+                            SDL_RectEquals(&covered, &target_) == SDL_TRUE &&
+                            (clips_.empty() || SDL_RectEquals(&clips_.back(), &target_) == SDL_TRUE);
+        if (covers)
+            clearPending_ = false;
+        else
+            clearNow();
+    }
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     SDL_RenderCopy(renderer_, texture, from, &dst);
@@ -359,6 +419,7 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
         q.corner[1].x > q.corner[0].x && q.corner[3].y < q.corner[0].y) {
         SDL_Rect dst{static_cast<int>(std::lround(q.corner[0].x)),
                      static_cast<int>(std::lround(q.corner[3].y)), c.width, c.height};
+        clearNow();
         SDL_SetTextureAlphaMod(c.texture, opacity);
         SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
         return;
@@ -379,6 +440,7 @@ void SdlRenderer::fillRect(engine::Rect rect, const engine::AffineTransform& toW
         const engine::Vec2 p = m.apply(corners[i]);
         q.corner[i] = {p.x, p.y};
     }
+    clearNow();
     const SDL_FPoint bl = q.corner[0], br = q.corner[1], tl = q.corner[3];
     if (software_ && near(bl.y, br.y) && near(bl.x, tl.x)) {
         SDL_Rect r;

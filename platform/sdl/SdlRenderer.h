@@ -9,7 +9,10 @@
 //
 // Software renderers scale slowly and without filtering, so on them an
 // axis-aligned picture drawn at another size than its own is scaled once
-// (bilinear) into a cached texture and then copied pixel for pixel.
+// (bilinear) into a cached texture and then copied pixel for pixel. A picture
+// whose size changes from frame to frame (an animation) is scaled on the fly
+// by the blitter instead. Opaque pictures are copied without blending, and one
+// that covers the whole target replaces the frame's clear.
 //
 // Needs TTF_Init for as long as it lives (texts). Main thread only.
 
@@ -52,6 +55,14 @@ class SdlRenderer : public engine::Renderer {
     void pushClip(engine::Rect worldRect) override;
     void popClip() override;
 
+    // Whether the first drawing of a frame may replace the clear when it is an
+    // opaque picture covering the whole target. Only for targets whose every
+    // pixel is drawn by the frame (not a window with letterbox bars).
+    void setSkipsCoveredClear(bool on) { skipCoveredClear_ = on; }
+    // Frames looked at one at a time (captures): a picture whose size is
+    // being animated is drawn by the exact textured triangles instead of the
+    // blitter's cheaper scaling, whatever it costs.
+    void setStillFrames(bool on) { stillFrames_ = on; }
     // Whether the scaled-picture cache is in use (true on software renderers).
     bool usesScaledCache() const { return scaledCache_; }
     void setUsesScaledCache(bool on) { scaledCache_ = on; }
@@ -68,11 +79,13 @@ class SdlRenderer : public engine::Renderer {
         SDL_Surface* surface = nullptr;  // kept on software renderers, for scaling
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
+        bool opaque = false;  // every pixel has full alpha
     };
     struct Cached {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         size_t bytes = 0;
+        bool opaque = false;
         uint64_t lastFrame = 0;
         // Text only: where the text box sits in the texture.
         int left = 0, top = 0, right = 0, bottom = 0;
@@ -91,11 +104,16 @@ class SdlRenderer : public engine::Renderer {
     bool drawAxisAligned(const std::string& path, Picture& pic, SDL_Rect src, const Quad& quad, bool flipX,
                          bool flipY, SDL_Color color);
     void applyClip();
+    // Clears the target if the frame's clear is still pending.
+    void clearNow();
     void evict(std::unordered_map<std::string, Cached>& cache, size_t& bytes, size_t budget);
 
     SDL_Renderer* renderer_;
     bool software_ = false;     // the renderer rasterises on the CPU
     bool scaledCache_ = false;  // axis-aligned pictures go through the scaled-copy cache
+    bool skipCoveredClear_ = false;
+    bool stillFrames_ = false;
+    bool clearPending_ = false;  // the frame's clear waits for its first drawing
     engine::AffineTransform worldToPixels_;
     SDL_Rect target_{0, 0, 0, 0};  // the whole output, in the renderer's (logical) pixels
     uint64_t frame_ = 0;

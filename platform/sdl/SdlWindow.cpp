@@ -198,8 +198,10 @@ bool SdlWindow::capture(engine::Director& director, const std::string& path) {
     // whatever the window's size, without the letterbox, and clear of SDL's
     // read-back of scaled OpenGL output, which overruns its own buffer.
     const int w = static_cast<int>(frame_.width), h = static_cast<int>(frame_.height);
-    if (!captureTarget_ || captureTarget_->width() != w || captureTarget_->height() != h)
+    if (!captureTarget_ || captureTarget_->width() != w || captureTarget_->height() != h) {
         captureTarget_ = std::make_unique<OffscreenRenderer>(w, h);
+        if (captureTarget_->ok()) captureTarget_->sdl().setStillFrames(true);
+    }
     std::string error = "cannot draw offscreen";
     bool ok = captureTarget_->ok();
     if (ok) {
@@ -231,8 +233,12 @@ void SdlWindow::run(engine::Director& director, const std::function<void()>& aft
     uint64_t last = SDL_GetPerformanceCounter();
     double pending = dt;  // the first scene is set up by a step, so the first frame steps once
     bool first = true;
+    FrameLog none;
+    FrameLog& log = frameLog_ ? *frameLog_ : none;
     while (!director.isEndRequested()) {
+        log.start();
         if (!pollEvents(director)) break;
+        log.lap();
         const uint64_t now = SDL_GetPerformanceCounter();
         pending += std::min((now - last) / freq, 0.25);  // a stall does not fast-forward the game
         last = now;
@@ -245,7 +251,10 @@ void SdlWindow::run(engine::Director& director, const std::function<void()>& aft
             director.step(static_cast<float>(dt));
             pending -= dt;
         }
+        log.lap();
         present(director);
+        log.lap();
+        log.finish(director.isTouchDown());
         if (first) {
             first = false;
             if (afterFirstFrame) afterFirstFrame();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "platform/common/FrameLog.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -69,6 +70,8 @@ class SdlWindow : public engine::Backend {
     // `afterFirstFrame` runs once, right after the first frame is presented.
     void run(engine::Director& director, const std::function<void()>& afterFirstFrame = {});
 
+    // Times every frame of run() into `log` (not owned; null: no log).
+    void setFrameLog(FrameLog* log) { frameLog_ = log; }
     // Logs every touch and key delivered to the director.
     void setInputLogging(bool on) { input_.setLogging(on); }
     const char* rendererName() const;
@@ -117,6 +120,7 @@ class SdlWindow : public engine::Backend {
     bool background_ = false;
     bool ttf_ = false;
     uint64_t lastPace_ = 0;
+    FrameLog* frameLog_ = nullptr;
 };
 
 }  // namespace platform

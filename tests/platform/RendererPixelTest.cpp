@@ -342,6 +342,73 @@ TEST_P(RendererPixelTest, OpacityAndTintBlendOverWhatIsBelow) {
     }
 }
 
+TEST_P(RendererPixelTest, AFrameStartsBlackUnlessAnOpaquePictureCoversIt) {
+    // Half-transparent red: covering the screen, yet what lies below shows.
+    writePng(writableDir() + "glass.png", 8, 8, [](int, int) { return Color4B{255, 0, 0, 128}; });
+    struct Case {
+        const char* name;
+        const char* picture;
+        float scale;
+        uint8_t opacity;
+        Color4B centre, corner;
+    } cases[] = {
+        {"opaque, covering", "red.png", 8, 255, kRed, kRed},
+        {"opaque, smaller than the screen", "red.png", 4, 255, kRed, kBlack},
+        {"opaque at half opacity", "red.png", 8, 128, {128, 0, 0, 255}, {128, 0, 0, 255}},
+        {"half-transparent, covering", "glass.png", 8, 255, {128, 0, 0, 255}, {128, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A white frame first: none of it may show through the next frame.
+        engine::Layer* layer = showLayer();
+        auto white = engine::Sprite::create("white.png");
+        white->setPosition(32, 32);
+        white->setScale(8);
+        layer->addChild(white);
+        draw();
+        ASSERT_TRUE(near(at(1, 1), kWhite));
+        white->setVisible(false);
+        auto sprite = engine::Sprite::create(c.picture);
+        sprite->setPosition(32, 32);
+        sprite->setScale(c.scale);
+        sprite->setOpacity(c.opacity);
+        layer->addChild(sprite);
+        draw();
+        EXPECT_TRUE(near(at(32, 32), c.centre));
+        EXPECT_TRUE(near(at(1, 1), c.corner));
+        EXPECT_TRUE(near(at(62, 62), c.corner));
+    }
+}
+
+TEST_P(RendererPixelTest, APictureScaledFromFrameToFrameKeepsItsPlaceAndOrientation) {
+    // A growing pop-up: every frame at a new size, which software renderers
+    // scale on the fly rather than copy.
+    for (const bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "flipped" : "upright");
+        engine::Layer* layer = showLayer();
+        auto sprite = engine::Sprite::create("quad.png");
+        sprite->setPosition(32, 32);
+        sprite->setFlippedX(flip);
+        layer->addChild(sprite);
+        for (const float scale : {1.0f, 1.2f, 1.6f, 2.0f, 2.4f}) {
+            SCOPED_TRACE(scale);
+            sprite->setScale(scale);
+            draw();
+            const float side = 20 * scale;
+            const engine::Rect box = ink(0);
+            EXPECT_NEAR(box.minX(), 32 - side / 2, 1.01f);
+            EXPECT_NEAR(box.maxX(), 32 + side / 2, 1.01f);
+            EXPECT_NEAR(box.minY(), 32 - side / 2, 1.01f);
+            EXPECT_NEAR(box.maxY(), 32 + side / 2, 1.01f);
+            const float in = side / 4;
+            EXPECT_TRUE(near(at(32 - in, 32 + in), flip ? kGreen : kRed));
+            EXPECT_TRUE(near(at(32 + in, 32 + in), flip ? kRed : kGreen));
+            EXPECT_TRUE(near(at(32 - in, 32 - in), flip ? kWhite : kBlue));
+            EXPECT_TRUE(near(at(32 + in, 32 - in), flip ? kBlue : kWhite));
+        }
+    }
+}
+
 TEST_P(RendererPixelTest, ZOrderDecidesWhatIsOnTop) {
     engine::Layer* layer = showLayer();
     auto make = [&](const char* file, float x, int z) {

@@ -31,10 +31,13 @@ int64_t localTime(int y, int mo, int d, int h, int mi, int s) {
 }
 
 TEST(Options, EveryOptionTakesItsValue) {
-    const auto o = parse({"--headless", "--script", "a.txt", "--data-dir=/tmp/d", "--assets", "/as",
-                          "--level-file", "L.plist", "--screen", "1080x1920", "--now", "2026-07-04T12:30:05",
-                          "--seed=42", "--dump-store", "--log-input", "--first-frame-exit", "--ad-server",
-                          "https://ads.example.org:8443"});
+    const auto o = parse({"--headless",         "--script",     "a.txt",
+                          "--data-dir=/tmp/d",  "--assets",     "/as",
+                          "--level-file",       "L.plist",      "--screen",
+                          "1080x1920",          "--now",        "2026-07-04T12:30:05",
+                          "--seed=42",          "--dump-store", "--log-input",
+                          "--first-frame-exit", "--ad-server",  "https://ads.example.org:8443",
+                          "--frame-log",        "f.log",        "--draw-every-frame"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->script, "a.txt");
@@ -49,6 +52,8 @@ TEST(Options, EveryOptionTakesItsValue) {
     EXPECT_TRUE(o->logInput);
     EXPECT_TRUE(o->firstFrameExit);
     EXPECT_EQ(o->adServer, "https://ads.example.org:8443");
+    EXPECT_EQ(o->frameLog, "f.log");
+    EXPECT_TRUE(o->drawEveryFrame);
 
     const auto none = parse({});
     ASSERT_TRUE(none);

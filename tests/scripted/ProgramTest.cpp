@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -125,6 +126,39 @@ TEST_F(ProgramTest, ScreenshotsHaveTheScreenSize) {
     const auto r = headless("wait 0.1\nscreenshot " + path("tall.png") + "\n", {"--screen", "1080x2340"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(platform::readPngSize(path("tall.png")), engine::Size(1080, 2340));
+}
+
+TEST_F(ProgramTest, TheFrameLogHasALineForEveryFrameWithTheFingerState) {
+    // 10 frames, a touch down for the 5 frames between down and up.
+    const auto r = headless("wait 0.05\ndown 320 500\nwait 0.0833\nup 320 500\nwait 0.0333\n",
+                            {"--frame-log", path("frames.log"), "--draw-every-frame", "--screen", "64x114"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto rows = lines(scripted::slurp(path("frames.log")));
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0], "# frame poll_us update_us draw_us down");
+    std::string downs;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        long long frame = -1, poll = -1, update = -1, draw = -1;
+        int down = -1;
+        ASSERT_EQ(
+            std::sscanf(rows[i].c_str(), "%lld %lld %lld %lld %d", &frame, &poll, &update, &draw, &down), 5)
+            << rows[i];
+        EXPECT_EQ(frame, static_cast<long long>(i - 1));
+        EXPECT_GE(poll, 0);
+        EXPECT_GE(update, 0);
+        EXPECT_GE(draw, 0);
+        downs += std::to_string(down);
+    }
+    EXPECT_EQ(downs, "0001111100");
+}
+
+TEST_F(ProgramTest, FrameOptionsWithoutTheirUseAreRefused) {
+    const auto inWindow = runQuillimar({"--draw-every-frame", "--data-dir", data()}, dir_);
+    EXPECT_EQ(inWindow.status, 2);
+    EXPECT_NE(inWindow.err.find("--draw-every-frame needs --headless"), std::string::npos) << inWindow.err;
+    const auto unwritable = headless("wait 0.1\n", {"--frame-log", path("no/such/folder/f.log")});
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_NE(unwritable.err.find("cannot write frame log"), std::string::npos) << unwritable.err;
 }
 
 TEST_F(ProgramTest, InTheBackgroundTimeStandsStill) {

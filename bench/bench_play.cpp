@@ -85,7 +85,7 @@ struct PlayBench {
     }
 
     engine::Vec2 cell(int q) const {
-        return screen->boardLayer->convertToWorldSpace(screen->homePositions[q]);
+        return screen->board.layer->convertToWorldSpace(screen->board.homePositions[q]);
     }
 
     // BASKETBALL: the bottom row (cells 57..64), then up to 56 and 55.
@@ -105,7 +105,7 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
     for (auto _ : state) {
         bench.build();
         bench.findTenLetterWord();
-        if (bench.screen->found_word_count != 1) {
+        if (bench.screen->board.found_word_count != 1) {
             state.SkipWithError("the 10-letter word was not found");
             break;
         }

@@ -15,6 +15,7 @@
 #include "game/Hints.h"
 #include "game/Progress.h"
 #include "puzzle/PlayView.h"
+#include "ui/Button.h"
 #include "ui/Layout.h"
 
 namespace {
@@ -46,9 +47,11 @@ constexpr std::array<ActionEntry, 15> kActions = {{
 }  // namespace
 
 engine::ScenePtr play_area::createScene() {
-    auto scene = engine::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return ui::makeScene<play_area>();
+}
+
+engine::ScenePtr play_area::buildAgain() const {
+    return ui::makeScene<play_area>();
 }
 
 std::shared_ptr<play_area> play_area::create() {
@@ -97,14 +100,13 @@ void play_area::initScreen() {
 
     auto back = engine::Sprite::create("back_btn.png");
     back->setPosition(ui::viewPointTop(56, 1075));
-    backButton = addChild(back, 10);
+    hud.backButton = addChild(back, 10);
 
     complate_layer_Create();
     buildPackagePanels();
     help1_layer_Create();
 
-    touch_lock = true;
-    scheduleOnce([this](float) { touch_true(); }, 1.5f, "touch_true");
+    touch_lock.take(1.5f);
     buildPackageEnd();
 }
 
@@ -122,7 +124,7 @@ void play_area::buildPackageStart() {
 void play_area::buildPackagePanels() {
     auto banner = engine::Sprite::create("undu_penal_1.png");
     banner->setPosition(ui::viewPoint(320, 1500));
-    undu_penal = addChild(banner, 20);
+    hud.undu_penal = addChild(banner, 20);
 
     auto notice = engine::Sprite::create("Quest_Up_Penal.png");
     notice->setPosition(ui::viewPoint(320, 1500));
@@ -130,8 +132,8 @@ void play_area::buildPackagePanels() {
                                              engine::TextHAlign::Left, engine::TextVAlign::Center);
     text->setTextColor(ui::kBrown);
     text->setPosition(345, 70);
-    questNoticeLabel = notice->addChild(text);
-    questNotice = addChild(notice, 20);
+    hud.questNoticeLabel = notice->addChild(text);
+    hud.questNotice = addChild(notice, 20);
 
     hidden_word_Create();
 }
@@ -142,8 +144,7 @@ void play_area::buildPackageEnd() {
     if (!store.getBoolForKey("Fist_time_User")) {
         store.setBoolForKey("Fist_time_User", true);
         store.flush();
-        action_int = 42;
-        scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer");
+        scheduleAction(42);
     }
 }
 
@@ -189,17 +190,16 @@ void play_area::routePopupTouch(engine::Vec2 world) {
 }
 
 bool play_area::tapBackButton(engine::Vec2 world) {
-    if (!backButton || touch_lock || isSolved() || !hits(backButton, world)) return false;
-    pressButton(backButton);
+    if (isSolved() || !ui::tapped(touch_lock, hud.backButton, world)) return false;
+    ui::press(touch_lock, hud.backButton);
     scheduleAction(backButtonCode());
     return true;
 }
 
 bool play_area::tapBarButton(engine::Vec2 world) {
-    if (touch_lock || isSolved()) return false;
+    if (isSolved()) return false;
     for (int number = 1; number <= 7; ++number) {
-        engine::Sprite* button = barButtons[number];
-        if (!button || button->getOpacity() != 255 || !hits(button, world)) continue;
+        if (!ui::tapped(touch_lock, hud.barButtons[number], world, true)) continue;
         onBarButton(number);
         return true;
     }
@@ -207,8 +207,8 @@ bool play_area::tapBarButton(engine::Vec2 world) {
 }
 
 void play_area::onBarButton(int number) {
-    engine::Sprite* button = barButtons[number];
-    pressButton(button);
+    engine::Sprite* button = hud.barButtons[number];
+    ui::press(touch_lock, button);
     const int code = puzzle::barButtonCode(button->getTag());
     if (code >= 0) {
         scheduleAction(code);
@@ -228,29 +228,10 @@ void play_area::onBarButton(int number) {
 
 // --- Buttons ---------------------------------------------------------------------------------
 
-void play_area::pressButton(engine::Node* button, float lockSeconds) {
-    touch_lock = true;
-    scheduleOnce([this](float) { touch_true(); }, lockSeconds, "touch_true");
-    playPressAnimation(button);
-}
-
 void play_area::scheduleAction(int code, float delay) {
     action_int = code;
-    scheduleOnce([this](float) { Scale_Layer(); }, delay, "Scale_Layer");
-}
-
-void play_area::playPressAnimation(engine::Node* button) {
-    if (!button) return;
-    button->runAction(engine::sequence({
-        engine::scaleTo(0.1f, 0.9f, 1.0f),
-        engine::scaleTo(0.1f, 1.0f, 0.9f),
-        engine::scaleTo(0.1f, 1.0f),
-    }));
-}
-
-bool play_area::hits(const engine::Node* node, engine::Vec2 world) {
-    if (!node || !node->getParent()) return false;
-    return node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(world));
+    ui::later(
+        *this, "Scale_Layer", [this] { Scale_Layer(); }, delay);
 }
 
 // --- Dispatcher ------------------------------------------------------------------------------

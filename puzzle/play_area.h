@@ -39,6 +39,8 @@
 #include "engine/Scene.h"
 #include "game/Globals.h"
 #include "puzzle/PuzzleModel.h"
+#include "ui/Button.h"
+#include "ui/Popup.h"
 
 namespace engine {
 class Label;
@@ -91,58 +93,72 @@ class play_area : public engine::Layer {
     // --- The puzzle -----------------------------------------------------------------
     PuzzleModel model;  // letters, N, words (W = main_word_count), hidden words (H)
 
-    // --- Per-play state (cleared by reset_item) -----------------------------------
-    int found_word_count = 0;             // words found in this play; also the number of undo records
-    int attempt_count = 0;                // submitted selections counted by the word check
-    std::vector<bool> wordFound;          // per word j
-    std::vector<int> revealedLetters;     // per word j: letters revealed by hints
-    int hintCursor = 0;                   // 1-based word of the last hint, 0 after layout
-    bool noHintPossible = false;          // set by Hint_Btn_Visibal when no word can take a hint
-    std::vector<int> columnHoles;         // per column 1..N: lowest emptied cell, 0 = none
-    std::vector<UndoRecord> undoRecords;  // 1..10 (index 0 unused)
+    // --- The parts of the screen ------------------------------------------------------
+    // Nodes are owned by the tree; the plain pointers stay valid while the screen lives.
+
+    // The board: the grid and its tiles, the word boxes, and the state of the
+    // play on it (cleared by reset_item), the selection being traced and the
+    // praise word being typed.
+    struct Board {
+        engine::Layer* layer = nullptr;               // z 10 at (GameLayerPositionX, GameLayerPositionY)
+        engine::Sprite* gridPanel = nullptr;          // "penal_area_box.png"
+        std::vector<Tile> tiles;                      // 1 .. N * N (index 0 unused)
+        std::vector<engine::Vec2> homePositions;      // centre of cell k, 1 .. N * N
+        std::vector<std::vector<WordBox>> wordBoxes;  // [word][letter - 1]
+
+        // Per play (cleared by reset_item).
+        int found_word_count = 0;             // words found in this play; also the number of undo records
+        int attempt_count = 0;                // submitted selections counted by the word check
+        std::vector<bool> wordFound;          // per word j
+        std::vector<int> revealedLetters;     // per word j: letters revealed by hints
+        int hintCursor = 0;                   // 1-based word of the last hint, 0 after layout
+        bool noHintPossible = false;          // set by Hint_Btn_Visibal when no word can take a hint
+        std::vector<int> columnHoles;         // per column 1..N: lowest emptied cell, 0 = none
+        std::vector<UndoRecord> undoRecords;  // 1..10 (index 0 unused)
+        int new_hidden_found = 0;             // hidden words found for the first time in this play
+
+        // The selection (swipe).
+        int firstCell = 0;                // tile where the selection started; 0 = none
+        int lastCell = 0;                 // tile at the selection's end
+        int pathLength = 0;               // tiles added after the first one
+        std::vector<int> previousCells;   // [n] = end tile before the n-th addition
+        std::vector<char> tracedLetters;  // the selection's letters in order
+        int previewCount = 0;             // letters in the preview row (tags 10001..)
+        int previewX = 250;               // x of the preview row's last letter
+        float letterSpacing = 0.0f;       // first preview letter's width / 6
+        // Neighbourhood of the last tile for the swipe (item_rect_create).
+        engine::Size neighbourhoodSize;
+        engine::Vec2 neighbourhoodHalf;
+
+        // The praise word.
+        std::string praiseText;  // the praise word being typed
+        int praisePosition = 0;  // index of the next praise letter
+        int praiseX = 210;       // x of the last praise letter
+    };
+    Board board;
+
+    // What stands around the board: the bottom bar and the words button, the
+    // back button, the title and star row, the two banners that drop in.
+    struct Hud {
+        engine::Sprite* barButtons[8] = {};    // bar buttons by number 1..5 and 7 (button 1 may carry tag 6)
+        engine::Label* barLabels[8] = {};      // their labels
+        engine::Label* hintCounter = nullptr;  // "(%.2d)", child of the Hints label
+        engine::Sprite* backButton = nullptr;
+        engine::Sprite* allFoundBadge = nullptr;    // "all_hide.png", child of the words button
+        engine::Sprite* undu_penal = nullptr;       // already-found banner, parked at y 1500
+        engine::Sprite* questNotice = nullptr;      // "Quest_Up_Penal.png", parked at y 1500
+        engine::Label* questNoticeLabel = nullptr;  // its "Notification" text
+        std::vector<engine::Sprite*> starOutlines;  // star row
+        std::vector<engine::Sprite*> stars;
+        engine::Label* titleLabel = nullptr;
+    };
+    Hud hud;
 
     // --- Screen state ------------------------------------------------------------------
-    bool touch_lock = false;  // true while taps and swipes are ignored
-    int elapsed_seconds = 0;  // seconds since the screen became playable
-    int action_int = 0;       // the pending action / open popup, run by Scale_Layer
-    int storedRating = 0;     // the best rating when the screen was built (0 = never completed)
-
-    // --- Selection (swipe) --------------------------------------------------------------
-    int firstCell = 0;                // tile where the selection started; 0 = none
-    int lastCell = 0;                 // tile at the selection's end
-    int pathLength = 0;               // tiles added after the first one
-    std::vector<int> previousCells;   // [n] = end tile before the n-th addition
-    std::vector<char> tracedLetters;  // the selection's letters in order
-    int previewCount = 0;             // letters in the preview row (tags 10001..)
-    int previewX = 250;               // x of the preview row's last letter
-    float letterSpacing = 0.0f;       // first preview letter's width / 6
-
-    // --- Praise ---------------------------------------------------------------------------
-    std::string praiseText;  // the praise word being typed
-    int praisePosition = 0;  // index of the next praise letter
-    int praiseX = 210;       // x of the last praise letter
-
-    // --- Nodes (owned by the tree; plain pointers stay valid while the screen lives) ------
-    engine::Layer* boardLayer = nullptr;          // z 10 at (GameLayerPositionX, GameLayerPositionY)
-    engine::Sprite* gridPanel = nullptr;          // "penal_area_box.png"
-    std::vector<Tile> tiles;                      // 1 .. N * N (index 0 unused)
-    std::vector<engine::Vec2> homePositions;      // centre of cell k, 1 .. N * N
-    std::vector<std::vector<WordBox>> wordBoxes;  // [word][letter - 1]
-    engine::Sprite* barButtons[8] = {};    // bar buttons by number 1..5 and 7 (button 1 may carry tag 6)
-    engine::Label* barLabels[8] = {};      // their labels
-    engine::Label* hintCounter = nullptr;  // "(%.2d)", child of the Hints label
-    engine::Sprite* backButton = nullptr;
-    engine::Sprite* allFoundBadge = nullptr;    // "all_hide.png", child of the words button
-    engine::Sprite* undu_penal = nullptr;       // already-found banner, parked at y 1500
-    engine::Sprite* questNotice = nullptr;      // "Quest_Up_Penal.png", parked at y 1500
-    engine::Label* questNoticeLabel = nullptr;  // its "Notification" text
-    std::vector<engine::Sprite*> starOutlines;  // star row
-    std::vector<engine::Sprite*> stars;
-    engine::Label* titleLabel = nullptr;
-
-    // Neighbourhood of the last tile for the swipe (item_rect_create).
-    engine::Size neighbourhoodSize;
-    engine::Vec2 neighbourhoodHalf;
+    ui::TouchLock touch_lock{*this, "touch_true"};  // held while taps and swipes are ignored
+    int elapsed_seconds = 0;                        // seconds since the screen became playable
+    int action_int = 0;                             // the pending action / open popup, run by Scale_Layer
+    int storedRating = 0;  // the best rating when the screen was built (0 = never completed)
 
     // --- Board (play_area_board.cpp) -------------------------------------------------------
     // Reads the puzzle and builds its parts: title, package picture, tiles,
@@ -155,7 +171,7 @@ class play_area : public engine::Layer {
     void reset_item();
     // Neighbourhood size of the swipe from tile 1's current size.
     void item_rect_create();
-    // Clears touch_lock (scheduled under "touch_true").
+    // Frees touch_lock at once (its scheduled releases run under the key "touch_true").
     void touch_true();
     // Adds one second to elapsed_seconds (every 1.0 s while playing).
     void Timer_Start();
@@ -200,16 +216,10 @@ class play_area : public engine::Layer {
     // unknown codes do nothing.
     void Scale_Layer();
 
-    // --- Button helpers, used by every button and popup of the screen ------------------------------
-    // Takes the touch lock (released after `lockSeconds`) and plays the press
-    // animation on `button`.
-    void pressButton(engine::Node* button, float lockSeconds = 0.8f);
+    // --- Helpers used by every button and popup of the screen -------------------------------------
+    // (Taps follow the kit's convention, ui/Button.h: ui::tapped, ui::press with `touch_lock`.)
     // Sets action_int and runs Scale_Layer once after `delay` seconds.
-    void scheduleAction(int code, float delay = 0.5f);
-    // The press animation: scale to (0.9, 1.0), to (1.0, 0.9), back to 1.0, 0.1 s each.
-    static void playPressAnimation(engine::Node* button);
-    // Whether `world` lies inside `node`'s bounding box (in its parent's space).
-    static bool hits(const engine::Node* node, engine::Vec2 world);
+    void scheduleAction(int code, float delay = ui::kActionSeconds);
     // Puts every selected tile back to normal (opacity 255, the traced scale).
     void restoreSelectedTiles();
     // Removes the preview letters (tags 10001 .. 10000 + previewCount).
@@ -228,48 +238,69 @@ class play_area : public engine::Layer {
     engine::Size tileBoxSize() const;
     // Whether every listed word has been found in this play (a puzzle missing
     // from the level data, with no words, is never solved).
-    bool isSolved() const { return model.main_word_count > 0 && found_word_count == model.main_word_count; }
+    bool isSolved() const {
+        return model.main_word_count > 0 && board.found_word_count == model.main_word_count;
+    }
 
     // ============================================================================================
     // ==== completion, hidden words and package completion =======================================
     // Implemented in play_area_completion.cpp, play_area_hidden.cpp and
     // play_area_package.cpp. The rest of the screen calls only what is declared here.
-    int revealed_entry_count = 0;    // words-list entries shown as found
-    int new_hidden_found = 0;        // hidden words found for the first time in this play
-    int star_rating = 0;             // 1..4 of the last completion (4 = three stars and a medal)
-    bool open_next_pending = false;  // the completion has just moved on to the next sub-package
-    int star_anim_index = 0;         // stars animated so far
-    int replay_lavel_int = 0;        // the puzzle being played, recorded with the completion panel
-    int replay_sub_level_int = 0;
-    int replay_Sub_level_sub_int = 0;
-    engine::Layer* complate_layer = nullptr;      // the completion panel (partical_Create draws on it)
-    engine::Sprite* complate_buttons[5] = {};     // its buttons by tag 1..4
-    engine::Label* attempt_labels[2] = {};        // this completion's attempts, the previous completion's
-    std::vector<engine::Sprite*> complate_stars;  // filled stars of the completion, left to right
+    // One button of the completion panel: its tag (and picture "level completed_btn_%d.png"
+    // of the tag), its place in the panel, and the code it sets. A button that
+    // opens a popup over the panel clears `issubPopupOpen` first.
+    struct CompletionButton {
+        int tag;
+        engine::Vec2 at;
+        int code;
+        bool opensOverPanel = false;
+    };
+    // The completion panel, built with the screen at scale 0 and scaled in by the completion.
+    struct Completion {
+        int star_rating = 0;             // 1..4 of the last completion (4 = three stars and a medal)
+        bool open_next_pending = false;  // the completion has just moved on to the next sub-package
+        int star_anim_index = 0;         // stars animated so far
+        int replay_lavel_int = 0;        // the puzzle being played, recorded with the panel
+        int replay_sub_level_int = 0;
+        int replay_Sub_level_sub_int = 0;
+        engine::Layer* layer = nullptr;        // z 10; partical_Create draws on it
+        engine::Sprite* buttons[5] = {};       // its buttons by tag 1..4
+        engine::Label* attemptLabels[2] = {};  // this completion's attempts, the previous completion's
+        std::vector<engine::Sprite*> stars;    // filled stars of the completion, left to right
+        std::vector<CompletionButton> table;   // the buttons as built (completionButtons())
+    };
+    Completion completion;
 
     // The words list panel: entry e = i for listed word i, W + j for hidden word j.
-    struct WordsListEntry {
-        engine::Sprite* box = nullptr;    // "hidden_word_chack_Bord.png"
-        engine::Label* label = nullptr;   // the word, or "?" per letter while not found
-        engine::Sprite* check = nullptr;  // "hidden_word_chack_.png", child of the box
+    struct WordsList {
+        struct Entry {
+            engine::Sprite* box = nullptr;    // "hidden_word_chack_Bord.png"
+            engine::Label* label = nullptr;   // the word, or "?" per letter while not found
+            engine::Sprite* check = nullptr;  // "hidden_word_chack_.png", child of the box
+        };
+        ui::ParkedPopup popup;  // parked at (GameLayerPositionX, 2600)
+        engine::ScrollView* scroll = nullptr;
+        engine::Sprite* close = nullptr;
+        engine::Sprite* headers[2] = {};  // listed words, hidden words
+        engine::Label* counters[2] = {};  // "%d / %d"
+        std::vector<Entry> entries;
+        std::vector<engine::Sprite*> lines;
+        int revealedCount = 0;  // entries shown as found
     };
-    engine::Layer* hidden_word_layer = nullptr;  // z 10, parked at (GameLayerPositionX, 2600)
-    engine::ScrollView* hidden_word_scroll = nullptr;
-    engine::Sprite* hidden_word_close = nullptr;
-    engine::Sprite* hidden_word_headers[2] = {};  // listed words, hidden words
-    engine::Label* hidden_word_counters[2] = {};  // "%d / %d"
-    std::vector<WordsListEntry> hidden_word_entries;
-    std::vector<engine::Sprite*> hidden_word_lines;
+    WordsList wordsList;
 
-    // The package panel, built on demand by packege_layer_Create.
-    engine::Layer* packege_layer = nullptr;
-    engine::Sprite* packege_image = nullptr;  // "Package_complate_%d.png"
-    engine::Sprite* packege_share_btn = nullptr;
-    engine::Sprite* packege_next_btn = nullptr;  // tag 0 (next sub-package) or 200 (level button)
-    engine::Sprite* packege_close_btn = nullptr;
-    engine::Label* packege_title = nullptr;     // "%s Completed"
-    engine::Label* packege_congrats = nullptr;  // "Congratulations"
-    engine::Label* packege_complete = nullptr;  // "Complete %s \n     %s"
+    // The package panel, built (again) on each opening by packege_layer_Create.
+    struct PackagePanel {
+        ui::ParkedPopup popup;            // parked at (GameLayerPositionX, 2600), slides in when built
+        engine::Sprite* image = nullptr;  // "Package_complate_%d.png"
+        engine::Sprite* share = nullptr;  // the share button
+        engine::Sprite* next = nullptr;   // tag 0 (next sub-package) or 200 (level button)
+        engine::Sprite* close = nullptr;
+        engine::Label* title = nullptr;     // "%s Completed"
+        engine::Label* congrats = nullptr;  // "Congratulations"
+        engine::Label* complete = nullptr;  // "Complete %s \n     %s"
+    };
+    PackagePanel packagePanel;
 
     // Built during the screen build (step 6), all parked or hidden.
     void complate_layer_Create();
@@ -338,6 +369,14 @@ class play_area : public engine::Layer {
   protected:
     // The screen build in its order; called once right after construction.
     void initScreen();
+
+    // A new scene holding a new, fully built screen of this kind for the
+    // current globals: replay and next open it. A derived screen returns its own.
+    virtual engine::ScenePtr buildAgain() const;
+    // The completion panel's buttons, as complate_layer_Create builds them
+    // and completionPanelTouch presses them (package puzzle: words list,
+    // puzzle selection, replay, next).
+    virtual std::vector<CompletionButton> completionButtons() const;
 
     // --- Variations (defaults: the package puzzle) -------------------------------------------------
     // Walks the level data to the puzzle and parses it into `model`.

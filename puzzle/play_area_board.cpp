@@ -39,15 +39,10 @@ void play_area::buildBackdropAndBar() {
     top->setPosition(isPad ? ui::viewPoint(320, 1076) : ui::viewPointTop(320, 1076));
     addChild(top);
 
-    auto board = engine::Layer::create();
-    board->setPosition(GameLayerPositionX, GameLayerPositionY);
-    boardLayer = addChild(board, 10);
-    auto under = engine::Sprite::create("penal_area_box_1.png");
-    under->setPosition(320, 600);
-    boardLayer->addChild(under);
-    auto panel = engine::Sprite::create("penal_area_box.png");
-    panel->setPosition(320, 600);
-    gridPanel = boardLayer->addChild(panel);
+    board.layer = addChild(engine::Layer::create(), 10);
+    board.layer->setPosition(GameLayerPositionX, GameLayerPositionY);
+    ui::addSprite(*board.layer, "penal_area_box_1.png", {320, 600});
+    board.gridPanel = ui::addSprite(*board.layer, "penal_area_box.png", {320, 600});
 
     for (const puzzle::BarButtonSpec& bar : puzzle::kBarButtons) {
         auto button = engine::Sprite::create("play_area_btn_" + std::to_string(bar.number) + ".png");
@@ -55,14 +50,14 @@ void play_area::buildBackdropAndBar() {
         auto label = engine::Label::createWithTTF(bar.label, ui::kFont, barLabelFontSize());
         label->setTextColor(ui::kBrown);
         label->setPosition(bar.labelPosition);
-        barLabels[bar.number] = button->addChild(label);
+        hud.barLabels[bar.number] = button->addChild(label);
         if (bar.number == 7) {
             if (!hasWordsButton()) continue;
             button->setPosition(ui::viewPointTop(bar.x, bar.y));
             auto badge = engine::Sprite::create("all_hide.png");
             badge->setPosition(77, 80);
             badge->setVisible(false);
-            allFoundBadge = button->addChild(badge);
+            hud.allFoundBadge = button->addChild(badge);
         } else {
             // Buttons 1..5 rise into place one after the other.
             const engine::Vec2 place = ui::viewPoint(bar.x, bar.y);
@@ -72,7 +67,7 @@ void play_area::buildBackdropAndBar() {
                 engine::moveTo(0.5f, place),
             }));
         }
-        barButtons[bar.number] = addChild(button, 10);
+        hud.barButtons[bar.number] = addChild(button, 10);
     }
     hint_Chack_Counter();
     setBarButtonEnabled(2, false);
@@ -80,8 +75,8 @@ void play_area::buildBackdropAndBar() {
 
 void play_area::setBarButtonEnabled(int number, bool enabled) {
     const uint8_t opacity = enabled ? 255 : 150;
-    if (barButtons[number]) barButtons[number]->setOpacity(opacity);
-    if (barLabels[number]) barLabels[number]->setOpacity(opacity);
+    if (hud.barButtons[number]) hud.barButtons[number]->setOpacity(opacity);
+    if (hud.barLabels[number]) hud.barLabels[number]->setOpacity(opacity);
 }
 
 void play_area::readPuzzle() {
@@ -103,7 +98,7 @@ void play_area::createTitle() {
     auto label = engine::Label::createWithTTF(title, ui::kFont, 60);
     label->setTextColor(ui::kBrown);
     label->setPosition(ui::viewPointTop(320, 1086));
-    titleLabel = addChild(label, 1);
+    hud.titleLabel = addChild(label, 1);
 
     auto picture = engine::Sprite::create("level_1_text_" + std::to_string(lavel_int) + ".png");
     picture->setPosition(ui::viewPointTopHalf(68, 966));
@@ -128,17 +123,17 @@ void play_area::level_Create() {
     model.cell_count = n * n;
     const int cells = model.cell_count;
     const int words = model.main_word_count;
-    wordFound.assign(words, false);
-    revealedLetters.assign(words, 0);
-    columnHoles.assign(n + 1, 0);
-    undoRecords.assign(words + 1, UndoRecord{});
-    previousCells.assign(cells + 1, 0);
-    homePositions.assign(cells + 1, engine::Vec2());
+    board.wordFound.assign(words, false);
+    board.revealedLetters.assign(words, 0);
+    board.columnHoles.assign(n + 1, 0);
+    board.undoRecords.assign(words + 1, UndoRecord{});
+    board.previousCells.assign(cells + 1, 0);
+    board.homePositions.assign(cells + 1, engine::Vec2());
     Mini_Box_Create(model.miniBoxCount());
 
-    tiles.assign(cells + 1, Tile{});
+    board.tiles.assign(cells + 1, Tile{});
     for (int k = 1; k <= cells; ++k) {
-        Tile& tile = tiles[k];
+        Tile& tile = board.tiles[k];
         tile.letterChar = model.letters[k - 1];
         tile.letterNumber = model.letterNumber(k);
         tile.currentCell = k;
@@ -147,7 +142,7 @@ void play_area::level_Create() {
         auto letter = engine::Sprite::create(letterPicture(tile.letterNumber));
         letter->setPosition(135, 135);
         tile.letter = box->addChild(letter);
-        tile.box = boardLayer->addChild(box, 5);
+        tile.box = board.layer->addChild(box, 5);
     }
 
     storedRating = readStoredRating();
@@ -160,18 +155,18 @@ void play_area::level_Create() {
         auto outline = engine::Sprite::create(medalStar ? "play_Star_sadow_1.png" : "play_Star_sadow.png");
         outline->setPosition(ui::viewPointTopHalf(kStarX[i], kOutlineY[i]));
         outline->setScale(0.5f);
-        starOutlines.push_back(addChild(outline, 1));
+        hud.starOutlines.push_back(addChild(outline, 1));
         if (storedRating == 0) continue;
         auto star = engine::Sprite::create(medalStar ? "play_Star_1.png" : "play_Star.png");
         star->setPosition(ui::viewPointTopHalf(kStarX[i], kStarY[i]));
         star->setScale(0.5f);
         star->setVisible(i < shown);
-        stars.push_back(addChild(star, 1));
+        hud.stars.push_back(addChild(star, 1));
     }
-    if (firstButtonIsHelp() && barButtons[1]) {
-        barButtons[1]->setTexture("play_area_btn_6.png");
-        barButtons[1]->setTag(puzzle::kHelpButtonTag);
-        if (barLabels[1]) barLabels[1]->setString("Help");
+    if (firstButtonIsHelp() && hud.barButtons[1]) {
+        hud.barButtons[1]->setTexture("play_area_btn_6.png");
+        hud.barButtons[1]->setTag(puzzle::kHelpButtonTag);
+        if (hud.barLabels[1]) hud.barLabels[1]->setString("Help");
     }
     scheduleOnce([this](float) { reset_item(); }, 1.0f, firstLayoutKey());
 }
@@ -183,7 +178,7 @@ void play_area::Mini_Box_Create(int per_row) {
     const puzzle::WordBoxLayout layout =
         puzzle::layoutWordBoxes(lengths, per_row, panelSize().width, probe->getContentSize());
 
-    wordBoxes.assign(model.words.size(), {});
+    board.wordBoxes.assign(model.words.size(), {});
     for (size_t j = 0; j < model.words.size(); ++j) {
         const std::string& word = model.words[j];
         for (size_t m = 0; m < word.size(); ++m) {
@@ -196,43 +191,43 @@ void play_area::Mini_Box_Create(int per_row) {
             letter->setPosition(135, 135);
             letter->setScale(0.0f);
             wb.letter = box->addChild(letter);
-            wb.box = boardLayer->addChild(box);
-            wordBoxes[j].push_back(wb);
+            wb.box = board.layer->addChild(box);
+            board.wordBoxes[j].push_back(wb);
         }
     }
 }
 
 void play_area::reset_item() {
-    attempt_count = 0;
-    found_word_count = 0;
-    hintCursor = 0;
-    undoRecords.assign(model.main_word_count + 1, UndoRecord{});
-    revealedLetters.assign(model.main_word_count, 0);
-    wordFound.assign(model.main_word_count, false);
-    columnHoles.assign(model.grid_side + 1, 0);
+    board.attempt_count = 0;
+    board.found_word_count = 0;
+    board.hintCursor = 0;
+    board.undoRecords.assign(model.main_word_count + 1, UndoRecord{});
+    board.revealedLetters.assign(model.main_word_count, 0);
+    board.wordFound.assign(model.main_word_count, false);
+    board.columnHoles.assign(model.grid_side + 1, 0);
 
     const int n = model.grid_side;
     const engine::Size pw = panelSize();
     const engine::Size bw = tileBoxSize();
     const float nf = static_cast<float>(n);
     for (int k = 1; k <= model.cell_count; ++k) {
-        Tile& tile = tiles[k];
+        Tile& tile = board.tiles[k];
         tile.state = TileState::Normal;
         tile.currentCell = k;
-        homePositions[k] = puzzle::cellHomePosition(k, n, pw);
+        board.homePositions[k] = puzzle::cellHomePosition(k, n, pw);
         engine::Sprite* box = tile.box;
         box->stopAllActions();
         box->setOpacity(255);
         if (layoutSetsTileZOrder()) box->setLocalZOrder(1);
         box->setScale(0.0f);
-        box->setPosition(homePositions[k]);
+        box->setPosition(board.homePositions[k]);
         box->runAction(engine::sequence({
             engine::delayTime(static_cast<float>(k / 4) * 0.2f),
             engine::scaleTo(0.2f, pw.width / nf / bw.width, pw.height / nf / bw.height),
         }));
     }
 
-    for (auto& word : wordBoxes) {
+    for (auto& word : board.wordBoxes) {
         for (WordBox& wb : word) {
             engine::Sprite* box = wb.box;
             engine::Sprite* letter = wb.letter;
@@ -255,16 +250,16 @@ void play_area::reset_item() {
 }
 
 void play_area::item_rect_create() {
-    if (tiles.size() < 2) return;
-    const engine::Sprite* box = tiles[1].box;
+    if (board.tiles.size() < 2) return;
+    const engine::Sprite* box = board.tiles[1].box;
     const float w = box->getContentSize().width * box->getScaleX();
     const float h = box->getContentSize().height * box->getScaleY();
-    neighbourhoodSize = engine::Size(3.0f * w / 0.99f, 3.0f * h / 0.99f);
-    neighbourhoodHalf = engine::Vec2(1.5f * w, 1.5f * h);
+    board.neighbourhoodSize = engine::Size(3.0f * w / 0.99f, 3.0f * h / 0.99f);
+    board.neighbourhoodHalf = engine::Vec2(1.5f * w, 1.5f * h);
 }
 
 void play_area::touch_true() {
-    touch_lock = false;
+    touch_lock.release();
 }
 
 void play_area::Timer_Start() {
@@ -272,11 +267,11 @@ void play_area::Timer_Start() {
 }
 
 engine::Size play_area::panelSize() const {
-    return gridPanel ? gridPanel->getContentSize() : engine::Size(524.0f, 520.0f);
+    return board.gridPanel ? board.gridPanel->getContentSize() : engine::Size(524.0f, 520.0f);
 }
 
 engine::Size play_area::tileBoxSize() const {
-    if (tiles.size() > 1 && tiles[1].box) return tiles[1].box->getContentSize();
+    if (board.tiles.size() > 1 && board.tiles[1].box) return board.tiles[1].box->getContentSize();
     return engine::Size(270.0f, 270.0f);
 }
 

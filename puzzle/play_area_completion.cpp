@@ -8,7 +8,6 @@
 
 #include "app/AppState.h"
 #include "engine/Action.h"
-#include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Services.h"
@@ -22,22 +21,14 @@
 #include "puzzle/play_area.h"
 #include "quests/Achievements.h"
 #include "quests/QuestTable.h"
+#include "ui/Button.h"
 #include "ui/Layout.h"
 #include "ui/Navigator.h"
+#include "ui/Popup.h"
 
 namespace {
 
 constexpr int kStarTag = 10000;
-constexpr const char* kFont = "Cubano-Regular.ttf";
-
-// The completion panel's buttons: tag, place in the panel, the code they set.
-struct PanelButton {
-    int tag;
-    float x, y;
-    int code;
-};
-constexpr PanelButton kPanelButtons[] = {
-    {1, 160, 375, 8}, {2, 260, 375, 3}, {3, 360, 375, 4}, {4, 460, 375, 5}};
 
 const engine::Vec2 kOutlineStars[3] = {{195, 610}, {325, 640}, {455, 610}};
 const engine::Vec2 kFilledStars[3] = {{195, 620}, {325, 630}, {455, 620}};
@@ -63,89 +54,84 @@ std::string numbered(const char* fmt, int n) {
 // --- Building the panel ------------------------------------------------------------------------
 
 void play_area::complate_layer_Create() {
+    // Not parked: it stands in place and scales in and out.
     auto layer = engine::Layer::create();
     layer->setPosition(GameLayerPositionX, GameLayerPositionY);
     layer->setScale(0.0f);
-    complate_layer = addChild(layer, 10);
+    completion.layer = addChild(layer, ui::kPopupZOrder);
+    ui::addBackdrop(*completion.layer, 1.5f);
+    ui::addSprite(*completion.layer, "level completed_penal.png", {320, 568});
 
-    auto backdrop = engine::Sprite::create("blank_bg.png");
-    backdrop->setPosition(320, 568);
-    backdrop->setScale(1.5f);
-    complate_layer->addChild(backdrop);
-    auto panel = engine::Sprite::create("level completed_penal.png");
-    panel->setPosition(320, 568);
-    complate_layer->addChild(panel);
-
-    for (const PanelButton& b : kPanelButtons) {
-        auto button = engine::Sprite::create(numbered("level completed_btn_%d.png", b.tag));
-        button->setPosition(b.x, b.y);
-        button->setOpacity(255);
-        complate_buttons[b.tag] = complate_layer->addChild(button, 0, b.tag);
+    completion.table = completionButtons();
+    for (const CompletionButton& b : completion.table) {
+        if (b.tag < 1 || b.tag > 4) continue;
+        completion.buttons[b.tag] =
+            ui::addSprite(*completion.layer, numbered("level completed_btn_%d.png", b.tag), b.at, 0, b.tag);
     }
 
-    auto current = engine::Label::createWithTTF("00", kFont, 40);
+    auto current = engine::Label::createWithTTF("00", ui::kFont, 40);
     current->setPosition(382, 509);
     current->setTextColor({37, 92, 26});
-    attempt_labels[0] = complate_layer->addChild(current);
-    auto previous = engine::Label::createWithTTF("06", kFont, 40);
+    completion.attemptLabels[0] = completion.layer->addChild(current);
+    auto previous = engine::Label::createWithTTF("06", ui::kFont, 40);
     previous->setPosition(496, 463);
     previous->setTextColor({123, 61, 33});
-    attempt_labels[1] = complate_layer->addChild(previous);
+    completion.attemptLabels[1] = completion.layer->addChild(previous);
 
-    replay_lavel_int = lavel_int;
-    replay_sub_level_int = sub_level_int;
-    replay_Sub_level_sub_int = Sub_level_sub_int;
+    completion.replay_lavel_int = lavel_int;
+    completion.replay_sub_level_int = sub_level_int;
+    completion.replay_Sub_level_sub_int = Sub_level_sub_int;
 }
 
 // --- The completion (code 1) -------------------------------------------------------------------
 
 void play_area::actionCompletion() {
-    open_next_pending = false;
+    completion.open_next_pending = false;
     unschedule("Timer_Start");
 
     if (issubPopupOpen) {
         issubPopupOpen = false;
-        if (complate_layer) complate_layer->runAction(engine::scaleTo(0.5f, 0.0f));
+        if (completion.layer) completion.layer->runAction(engine::scaleTo(0.5f, 0.0f));
         completionQuestCheck();
         return;
     }
 
-    star_rating = starRatingFor(attempt_count, model.main_word_count);
-    const int shown = starsForRating(star_rating);
+    completion.star_rating = starRatingFor(board.attempt_count, model.main_word_count);
+    const int shown = starsForRating(completion.star_rating);
     for (int i = 1; i <= shown; ++i) {
-        const bool medal = star_rating == 4 && i == 2;
+        const bool medal = completion.star_rating == 4 && i == 2;
         auto outline = engine::Sprite::create(medal ? std::string("level completed_Star_1_2_1.png")
                                                     : numbered("level completed_Star_1_%d.png", i));
         outline->setPosition(kOutlineStars[i - 1]);
-        complate_layer->addChild(outline, 0, kStarTag);
+        completion.layer->addChild(outline, 0, kStarTag);
         auto filled = engine::Sprite::create(medal ? std::string("level completed_Star_1_2_2.png")
                                                    : numbered("level completed_Star_2_%d.png", i));
         filled->setPosition(kFilledStars[i - 1]);
         filled->setScale(2.0f);
         filled->setVisible(false);
-        complate_stars.push_back(complate_layer->addChild(filled, 2, kStarTag));
+        completion.stars.push_back(completion.layer->addChild(filled, 2, kStarTag));
     }
 
     recordCompletion();
 
     // The panel scales in; the filled stars follow one after the other.
-    complate_layer->runAction(engine::scaleTo(0.5f, 1.0f));
-    for (size_t n = 0; n < complate_stars.size(); ++n) {
-        complate_stars[n]->runAction(engine::sequence({
+    completion.layer->runAction(engine::scaleTo(0.5f, 1.0f));
+    for (size_t n = 0; n < completion.stars.size(); ++n) {
+        completion.stars[n]->runAction(engine::sequence({
             engine::delayTime(0.5f * float(n + 1)),
             engine::show(),
             engine::scaleTo(0.3f, 1.0f),
             engine::callFunc([this] {
-                ++star_anim_index;
+                ++completion.star_anim_index;
                 engine::playEffect("Star_Sound.mp3");
-                if (star_anim_index >= 1 && star_anim_index <= 3)
-                    partical_Create(kOutlineStars[star_anim_index - 1]);
+                if (completion.star_anim_index >= 1 && completion.star_anim_index <= 3)
+                    partical_Create(kOutlineStars[completion.star_anim_index - 1]);
             }),
         }));
     }
 
     completionTail();
-    scheduleOnce([this](float) { touch_true(); }, 1.0f, "touch_true");
+    touch_lock.releaseAfter(1.0f);
     completionQuestCheck();
 }
 
@@ -158,10 +144,10 @@ void play_area::recordCompletion() {
     if (previousBest == 0 && !store().getBoolForKey(game::kHintUsedKey)) {
         if (game::incrementCounter(game::kHintFreeCompletionsKey) == 20) unlockAchievementNumber(2);
     }
-    if (P == 20 && previousBest == 0) open_next_pending = true;
+    if (P == 20 && previousBest == 0) completion.open_next_pending = true;
 
-    if (previousBest < star_rating) {
-        if (star_rating == 4) {
+    if (previousBest < completion.star_rating) {
+        if (completion.star_rating == 4) {
             game::incrementCounter(game::kMedalTotalKey);
             game::incrementCounter(game::packageMedalTotalKey(L));
             const int quest = fastMedalQuestFor(L, elapsed_seconds);
@@ -170,15 +156,16 @@ void play_area::recordCompletion() {
         }
         const std::string totalKey = game::subPackageStarsKey(L, S);
         game::storeInt(totalKey, subPackageStarTotalAfter(store().getIntegerForKey(totalKey), previousBest,
-                                                          star_rating));
-        game::storeInt(K(game::bestRatingIndex(W, H)), star_rating);
+                                                          completion.star_rating));
+        game::storeInt(K(game::bestRatingIndex(W, H)), completion.star_rating);
     }
 
     issubPopupOpen = true;
 
-    attempt_labels[0]->setString(twoDigits(attempt_count));
-    attempt_labels[1]->setString(twoDigits(store().getIntegerForKey(K(game::lastAttemptsIndex(W, H)))));
-    game::storeInt(K(game::lastAttemptsIndex(W, H)), attempt_count);
+    completion.attemptLabels[0]->setString(twoDigits(board.attempt_count));
+    completion.attemptLabels[1]->setString(
+        twoDigits(store().getIntegerForKey(K(game::lastAttemptsIndex(W, H)))));
+    game::storeInt(K(game::lastAttemptsIndex(W, H)), board.attempt_count);
     game::storeInt(K(game::kWordCountIndex), W + H);
 
     const std::string unlockKey = game::unlockedPuzzleKey(L, S);
@@ -208,7 +195,7 @@ void play_area::recordCompletion() {
 }
 
 void play_area::completionTail() {
-    if (!open_next_pending) return;
+    if (!completion.open_next_pending) return;
     game::addHints(10);
     Open_Next_Package();
 }
@@ -223,13 +210,21 @@ int play_area::starCalculator() {
 
 // --- The completion panel's buttons -----------------------------------------------------------
 
+std::vector<play_area::CompletionButton> play_area::completionButtons() const {
+    return {
+        {1, {160, 375}, 8, true},  // the words list, over the panel
+        {2, {260, 375}, 3},        // the puzzle selection
+        {3, {360, 375}, 4},        // replay
+        {4, {460, 375}, 5},        // next
+    };
+}
+
 void play_area::completionPanelTouch(engine::Vec2 world) {
-    if (touch_lock) return;
-    for (const PanelButton& b : kPanelButtons) {
-        engine::Sprite* button = complate_buttons[b.tag];
-        if (!button || !button->isVisible() || button->getOpacity() != 255 || !hits(button, world)) continue;
-        pressButton(button);
-        if (b.tag == 1) issubPopupOpen = false;  // the words list opens over the panel
+    for (const CompletionButton& b : completion.table) {
+        engine::Sprite* button = completion.buttons[b.tag];
+        if (!ui::tapped(touch_lock, button, world, true)) continue;
+        ui::press(touch_lock, button);
+        if (b.opensOverPanel) issubPopupOpen = false;
         scheduleAction(b.code);
         return;
     }
@@ -248,11 +243,11 @@ void play_area::actionPuzzleList() {
 }
 
 void play_area::actionReplay() {
-    lavel_int = replay_lavel_int;
-    sub_level_int = replay_sub_level_int;
-    Sub_level_sub_int = replay_Sub_level_sub_int;
+    lavel_int = completion.replay_lavel_int;
+    sub_level_int = completion.replay_sub_level_int;
+    Sub_level_sub_int = completion.replay_Sub_level_sub_int;
     issubPopupOpen = false;
-    engine::Director::getInstance().replaceScene(play_area::createScene(), 0.5f);
+    ui::openScene(buildAgain(), ui::kFadeSeconds);
 }
 
 void play_area::actionNext() {
@@ -260,22 +255,22 @@ void play_area::actionNext() {
     const int P = Sub_level_sub_int;
     if (P != 20) {
         Sub_level_sub_int = P + 1;
-        engine::Director::getInstance().replaceScene(play_area::createScene(), 0.5f);
+        ui::openScene(buildAgain(), ui::kFadeSeconds);
         return;
     }
     // The marker belongs to the sub-package just completed: the one recorded
     // with the panel. (When the completion has already moved on, that is the
     // sub-package before the current one, also across a change of package.)
-    const std::string markerKey =
-        game::subPackagePanelKey(open_next_pending ? replay_lavel_int : lavel_int,
-                                 open_next_pending ? replay_sub_level_int : sub_level_int);
+    const std::string markerKey = game::subPackagePanelKey(
+        completion.open_next_pending ? completion.replay_lavel_int : lavel_int,
+        completion.open_next_pending ? completion.replay_sub_level_int : sub_level_int);
     if (store().getIntegerForKey(markerKey) != 0) {
         issubPopupOpen = true;
         packege_layer_Create(2);
         return;
     }
     game::storeInt(markerKey, 1);
-    if (!open_next_pending) {
+    if (!completion.open_next_pending) {
         engine::log("Pop_second_time");
         const PackagePosition next = moveOnFrom({lavel_int, sub_level_int});
         lavel_int = next.package;
@@ -297,10 +292,10 @@ void play_area::Quest_Chack(int value) {
 }
 
 void play_area::Quest_Notifcation_Action(int q) {
-    if (!questNotice) return;
-    if (questNoticeLabel) questNoticeLabel->setString(quests::questNoticeText(*game::levelInfo(), q));
-    questNotice->stopAllActions();
-    questNotice->runAction(engine::sequence({
+    if (!hud.questNotice) return;
+    if (hud.questNoticeLabel) hud.questNoticeLabel->setString(quests::questNoticeText(*game::levelInfo(), q));
+    hud.questNotice->stopAllActions();
+    hud.questNotice->runAction(engine::sequence({
         engine::easeElasticInOut(engine::moveTo(0.5f, ui::viewPoint(320, 1000)), 0.3f),
         engine::delayTime(1.0f),
         engine::easeElasticInOut(engine::moveTo(0.5f, ui::viewPoint(320, 1500)), 0.3f),

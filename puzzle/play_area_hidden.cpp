@@ -21,9 +21,7 @@
 
 namespace {
 
-constexpr const char* kFont = "Cubano-Regular.ttf";
 constexpr int kPreviewTag = 10000;
-constexpr float kParkedY = 2600.0f;
 constexpr int kFlyingLetterTag = 10500;  // flying copies leave the preview row's tags free
 
 engine::KeyValueStore& store() {
@@ -42,7 +40,7 @@ float entryFontSize(size_t length) {
 }
 
 std::shared_ptr<engine::Label> counterLabel(int total) {
-    auto label = engine::Label::createWithTTF(counterText(0, total), kFont, 35);
+    auto label = engine::Label::createWithTTF(counterText(0, total), ui::kFont, 35);
     label->setTextColor({255, 221, 97});
     label->enableShadow({41, 23, 15, 255}, {0, -4}, 2);
     return label;
@@ -59,72 +57,60 @@ void play_area::hidden_word_Create() {
             game::puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index));
     };
 
-    auto layer = engine::Layer::create();
-    layer->setPosition(GameLayerPositionX, kParkedY);
-    hidden_word_layer = addChild(layer, 10);
+    wordsList.popup = ui::ParkedPopup::build(*this);
+    engine::Layer& layer = *wordsList.popup.layer();
+    ui::addSprite(layer, "hidden_word_penal.png", {320, 568});
+    engine::Sprite* listBoard = ui::addSprite(layer, "hidden_word_bord.png", {316, 496});
+    wordsList.close = ui::addSprite(layer, "hidden_word_close_btn.png", {546, 981});
 
-    auto backdrop = engine::Sprite::create("blank_bg.png");
-    backdrop->setPosition(320, 568);
-    backdrop->setScale(BackgroundScale);
-    hidden_word_layer->addChild(backdrop);
-    auto panel = engine::Sprite::create("hidden_word_penal.png");
-    panel->setPosition(320, 568);
-    hidden_word_layer->addChild(panel);
-    auto boardSprite = engine::Sprite::create("hidden_word_bord.png");
-    boardSprite->setPosition(316, 496);
-    engine::Sprite* board = hidden_word_layer->addChild(boardSprite);
-    auto close = engine::Sprite::create("hidden_word_close_btn.png");
-    close->setPosition(546, 981);
-    hidden_word_close = hidden_word_layer->addChild(close);
-
-    const engine::Size view = board->getContentSize();
+    const engine::Size view = listBoard->getContentSize();
     auto scroll = engine::ScrollView::create(view, engine::ScrollView::Direction::Vertical);
     scroll->setTouchEnabled(false);  // until the list opens
-    hidden_word_scroll = board->addChild(scroll);
-    engine::Node* content = hidden_word_scroll->getContainer();
+    wordsList.scroll = listBoard->addChild(scroll);
+    engine::Node* content = wordsList.scroll->getContainer();
 
     // Entries: the listed words, then the hidden words.
-    hidden_word_entries.clear();
+    wordsList.entries.clear();
     for (int e = 0; e < W + H; ++e) {
         const std::string& word = e < W ? model.words[size_t(e)] : model.hidden_words[size_t(e - W)];
         const bool found = K(e) != 0;
-        if (found) ++revealed_entry_count;
-        WordsListEntry entry;
+        if (found) ++wordsList.revealedCount;
+        WordsList::Entry entry;
         entry.box = content->addChild(engine::Sprite::create("hidden_word_chack_Bord.png"));
         const std::string text = found ? word : std::string(word.size(), '?');
-        auto label = engine::Label::createWithTTF(text, kFont, entryFontSize(text.size()));
+        auto label = engine::Label::createWithTTF(text, ui::kFont, entryFontSize(text.size()));
         label->setAnchorPoint({0.0f, 0.5f});
         entry.label = content->addChild(label);
         auto check = engine::Sprite::create("hidden_word_chack_.png");
         check->setPosition(26, 27);
         check->setVisible(found);
         entry.check = entry.box->addChild(check);
-        hidden_word_entries.push_back(entry);
+        wordsList.entries.push_back(entry);
     }
 
     auto header1 = engine::Sprite::create("hidden_word_text_1.png");
-    hidden_word_headers[0] = content->addChild(header1);
-    hidden_word_counters[0] = content->addChild(counterLabel(W));
+    wordsList.headers[0] = content->addChild(header1);
+    wordsList.counters[0] = content->addChild(counterLabel(W));
     auto header2 = engine::Sprite::create("hidden_word_text_2.png");
-    hidden_word_headers[1] = content->addChild(header2);
-    hidden_word_counters[1] = content->addChild(counterLabel(H));
+    wordsList.headers[1] = content->addChild(header2);
+    wordsList.counters[1] = content->addChild(counterLabel(H));
 
     // Separator lines, from the bottom.
     const int rows = (W + 1) / 2 + (H + 1) / 2;
-    hidden_word_lines.clear();
+    wordsList.lines.clear();
     for (int k = 0; k <= rows + 1; ++k) {
         auto line = engine::Sprite::create("hidden_word_line.png");
         const engine::Size s = line->getContentSize();
         line->setPosition(s.width / 2 + 30, 50.0f + 80.0f * float(k) + s.height / 2);
-        hidden_word_lines.push_back(content->addChild(line));
+        wordsList.lines.push_back(content->addChild(line));
     }
     const float height = 50.0f + 80.0f * float(rows + 2);
     const float top = height - 35.0f;
 
     // Placement from the top: header, listed words two per row, header, hidden words.
     float y = top;
-    hidden_word_headers[0]->setPosition(90, top);
-    hidden_word_counters[0]->setPosition(226, top);
+    wordsList.headers[0]->setPosition(90, top);
+    wordsList.counters[0]->setPosition(226, top);
     auto place = [&](int first, int count) {
         float x = 45.0f;
         for (int i = 0; i < count; ++i) {
@@ -134,28 +120,28 @@ void play_area::hidden_word_Create() {
             } else {
                 x += 240.0f;
             }
-            WordsListEntry& entry = hidden_word_entries[size_t(first + i)];
+            WordsList::Entry& entry = wordsList.entries[size_t(first + i)];
             entry.box->setPosition(x, y);
             entry.label->setPosition(x + entry.box->getContentSize().width, y);
         }
     };
     place(0, W);
     y -= 80.0f;
-    hidden_word_headers[1]->setPosition(170, y);
-    hidden_word_counters[1]->setPosition(380, y);
+    wordsList.headers[1]->setPosition(170, y);
+    wordsList.counters[1]->setPosition(380, y);
     place(W, H);
 
-    hidden_word_scroll->setContentSize({view.width, height});
-    hidden_word_scroll->setContentOffset({0.0f, view.height - height});
+    wordsList.scroll->setContentSize({view.width, height});
+    wordsList.scroll->setContentOffset({0.0f, view.height - height});
 
-    if (revealed_entry_count == W + H && allFoundBadge) allFoundBadge->setVisible(true);
+    if (wordsList.revealedCount == W + H && hud.allFoundBadge) hud.allFoundBadge->setVisible(true);
 }
 
 // --- Finds ---------------------------------------------------------------------------------------
 
 void play_area::revealListedWordInList(int j) {
-    if (j < 0 || size_t(j) >= hidden_word_entries.size()) return;
-    WordsListEntry& entry = hidden_word_entries[size_t(j)];
+    if (j < 0 || size_t(j) >= wordsList.entries.size()) return;
+    WordsList::Entry& entry = wordsList.entries[size_t(j)];
     entry.label->setString(model.words[size_t(j)]);
     entry.check->setVisible(true);
 }
@@ -169,10 +155,10 @@ bool play_area::hiddenWordFound(int j) {
     if (store().getIntegerForKey(key) == 1) {
         // Found before: the banner drops in and out; the miss steps that
         // follow reschedule the lock's release to 0.5 s.
-        scheduleOnce([this](float) { touch_true(); }, 2.0f, "touch_true");
-        if (undu_penal) {
-            undu_penal->stopAllActions();
-            undu_penal->runAction(engine::sequence({
+        touch_lock.releaseAfter(2.0f);
+        if (hud.undu_penal) {
+            hud.undu_penal->stopAllActions();
+            hud.undu_penal->runAction(engine::sequence({
                 engine::moveTo(0.5f, ui::viewPoint(320, 1000)),
                 engine::delayTime(1.0f),
                 engine::moveTo(0.5f, ui::viewPoint(320, 1500)),
@@ -181,27 +167,27 @@ bool play_area::hiddenWordFound(int j) {
         return false;
     }
 
-    ++new_hidden_found;
-    ++revealed_entry_count;
+    ++board.new_hidden_found;
+    ++wordsList.revealedCount;
     quests::advanceHiddenWordQuests(L, S, P, j);
-    if (revealed_entry_count == W + H && allFoundBadge) allFoundBadge->setVisible(true);
-    if (new_hidden_found == H) {
+    if (wordsList.revealedCount == W + H && hud.allFoundBadge) hud.allFoundBadge->setVisible(true);
+    if (board.new_hidden_found == H) {
         game::incrementCounter(game::kGoldenWordTotalKey);
     }
     store().setIntegerForKey(key, 1);
     store().flush();
 
-    if (size_t(W + j) < hidden_word_entries.size()) {
-        WordsListEntry& entry = hidden_word_entries[size_t(W + j)];
+    if (size_t(W + j) < wordsList.entries.size()) {
+        WordsList::Entry& entry = wordsList.entries[size_t(W + j)];
         entry.check->setVisible(true);
         entry.label->setString(model.hidden_words[size_t(j)]);
     }
 
-    const int n = previewCount;
-    scheduleOnce([this](float) { touch_true(); }, 0.7f * float(n), "touch_true");
+    const int n = board.previewCount;
+    touch_lock.releaseAfter(0.7f * float(n));
 
     // The letters fly into the words button, the last one first.
-    engine::Sprite* wordsButton = barButtons[7];
+    engine::Sprite* wordsButton = hud.barButtons[7];
     for (int k = 1; k <= n; ++k) {
         engine::Node* letter = getChildByTag(kPreviewTag + k);
         if (!letter) continue;
@@ -228,11 +214,6 @@ bool play_area::hiddenWordFound(int j) {
 
 namespace {
 
-void slide(engine::Node* layer, float y) {
-    layer->stopAllActions();
-    layer->runAction(engine::moveTo(0.5f, {GameLayerPositionX, y}));
-}
-
 // Opening: the check marks and counters from the found keys, then the slide in.
 void openWordsList(play_area& screen) {
     const int W = screen.model.main_word_count, H = screen.model.hide_word_count;
@@ -242,39 +223,39 @@ void openWordsList(play_area& screen) {
         const std::string key = game::puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, e);
         if (store().getIntegerForKey(key) != 1) continue;
         ++found[e < W ? 0 : 1];
-        if (size_t(e) < screen.hidden_word_entries.size())
-            screen.hidden_word_entries[size_t(e)].check->setVisible(true);
+        if (size_t(e) < screen.wordsList.entries.size())
+            screen.wordsList.entries[size_t(e)].check->setVisible(true);
     }
-    screen.hidden_word_counters[0]->setString(counterText(found[0], W));
-    screen.hidden_word_counters[1]->setString(counterText(found[1], H));
-    screen.hidden_word_scroll->setTouchEnabled(true);
-    slide(screen.hidden_word_layer, GameLayerPositionY);
+    screen.wordsList.counters[0]->setString(counterText(found[0], W));
+    screen.wordsList.counters[1]->setString(counterText(found[1], H));
+    screen.wordsList.scroll->setTouchEnabled(true);
+    screen.wordsList.popup.slideIn();
 }
 
 }  // namespace
 
 void play_area::actionWordsList() {
-    if (!hidden_word_layer) return;
+    if (!wordsList.popup.layer()) return;
     if (!issubPopupOpen) {
         openWordsList(*this);
         return;
     }
     issubPopupOpen = false;
-    slide(hidden_word_layer, kParkedY);
+    wordsList.popup.slideOut();
 }
 
 void play_area::actionWordsListFromPanel() {
-    if (!hidden_word_layer) return;
+    if (!wordsList.popup.layer()) return;
     if (!issubPopupOpen) {
         openWordsList(*this);
         return;
     }
     action_int = 1;  // the completion panel underneath is active again
-    slide(hidden_word_layer, kParkedY);
+    wordsList.popup.slideOut();
 }
 
 void play_area::wordsListTouch(engine::Vec2 world) {
-    if (touch_lock || !hits(hidden_word_close, world)) return;
-    pressButton(hidden_word_close);
+    if (!ui::tapped(touch_lock, wordsList.close, world)) return;
+    ui::press(touch_lock, wordsList.close);
     scheduleAction(action_int);
 }

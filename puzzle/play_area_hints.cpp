@@ -23,21 +23,22 @@ void play_area::noteHintUsed() {
 void play_area::hint_Chack() {
     std::vector<int> lengths;
     for (const std::string& word : model.words) lengths.push_back(static_cast<int>(word.size()));
-    const int cursor = puzzle::nextHintCursor(hintCursor, wordFound, revealedLetters, lengths);
+    const int cursor =
+        puzzle::nextHintCursor(board.hintCursor, board.wordFound, board.revealedLetters, lengths);
     if (cursor == 0) {  // nothing can take a hint: the button should not have been enabled
         Hint_Btn_Visibal();
         return;
     }
-    hintCursor = cursor;
+    board.hintCursor = cursor;
     const int j = cursor - 1;
-    const int m = ++revealedLetters[j];
+    const int m = ++board.revealedLetters[j];
 
     if (storedRating == 0) {
         game::spendHint();
         hint_Chack_Counter();
     }
 
-    WordBox& wb = wordBoxes[j][m - 1];
+    WordBox& wb = board.wordBoxes[j][m - 1];
     wb.box->setOpacity(200);
     wb.letter->setOpacity(200);
     setWordBoxState(wb,
@@ -48,30 +49,30 @@ void play_area::hint_Chack() {
 
 void play_area::Hint_Btn_Visibal() {
     bool possible = false;
-    for (size_t j = 0; j < model.words.size() && j < wordFound.size(); ++j) {
-        if (puzzle::wordTakesHint(wordFound[j], revealedLetters[j],
+    for (size_t j = 0; j < model.words.size() && j < board.wordFound.size(); ++j) {
+        if (puzzle::wordTakesHint(board.wordFound[j], board.revealedLetters[j],
                                   static_cast<int>(model.words[j].size()))) {
             possible = true;
             break;
         }
     }
-    noHintPossible = !possible;
+    board.noHintPossible = !possible;
     setBarButtonEnabled(5, possible);
-    if (hintCounter) hintCounter->setOpacity(possible ? 255 : 150);
+    if (hud.hintCounter) hud.hintCounter->setOpacity(possible ? 255 : 150);
 }
 
 void play_area::hint_Chack_Counter() {
-    if (hintCounter) {
-        hintCounter->removeFromParent();
-        hintCounter = nullptr;
+    if (hud.hintCounter) {
+        hud.hintCounter->removeFromParent();
+        hud.hintCounter = nullptr;
     }
-    if (!barLabels[5]) return;
+    if (!hud.barLabels[5]) return;
     char text[32];
     std::snprintf(text, sizeof text, "(%.2d)", game::hintBalance());
     auto label = engine::Label::createWithTTF(text, ui::kFont, barLabelFontSize());
     label->setTextColor(ui::kBrown);
     label->setPosition(hintCounterPosition());
-    hintCounter = barLabels[5]->addChild(label);
+    hud.hintCounter = hud.barLabels[5]->addChild(label);
 }
 
 void play_area::openShop() {

@@ -9,7 +9,6 @@
 
 #include "app/AppState.h"
 #include "engine/Action.h"
-#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
@@ -20,13 +19,12 @@
 #include "puzzle/CompletionRules.h"
 #include "puzzle/play_area.h"
 #include "quests/Achievements.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
 #include "ui/Navigator.h"
 
 namespace {
 
-constexpr const char* kFont = "Cubano-Regular.ttf";
-constexpr engine::Color3B kPanelBrown{91, 43, 8};
-constexpr float kParkedY = 2600.0f;
 constexpr int kNextTag = 0;
 constexpr int kLevelButtonTag = 200;
 constexpr int kPackageAction = 60;
@@ -75,99 +73,76 @@ void play_area::Open_Next_Package() {
 void play_area::packege_layer_Create(int form) {
     issubPopupOpen = true;
     action_int = kPackageAction;
-    if (packege_layer) packege_layer->removeFromParent();
+    PackagePanel& panel = packagePanel;
+    panel.popup.remove();
+    panel.popup = ui::ParkedPopup::build(*this);
+    panel.popup.slideIn();
+    engine::Layer& layer = *panel.popup.layer();
 
-    auto layer = engine::Layer::create();
-    layer->setPosition(GameLayerPositionX, kParkedY);
-    packege_layer = addChild(layer, 10);
-    packege_layer->runAction(engine::moveTo(0.5f, {GameLayerPositionX, GameLayerPositionY}));
-
-    auto backdrop = engine::Sprite::create("blank_bg.png");
-    backdrop->setPosition(320, 568);
-    backdrop->setScale(BackgroundScale);
-    packege_layer->addChild(backdrop);
     char image[48];
     std::snprintf(image, sizeof image, "Package_complate_%d.png", form);
-    auto panel = engine::Sprite::create(image);
-    panel->setPosition(320, 568);
-    packege_image = packege_layer->addChild(panel);
-
-    auto share = engine::Sprite::create("Package_complate_shar_btn.png");
-    share->setPosition(320, 257);
-    share->setVisible(false);
-    packege_share_btn = packege_layer->addChild(share);
+    panel.image = ui::addSprite(layer, image, {320, 568});
+    panel.share = ui::addSprite(layer, "Package_complate_shar_btn.png", {320, 257});
+    panel.share->setVisible(false);
 
     const bool lastPuzzle = lavel_int == 3 && sub_level_int == 8 && Sub_level_sub_int == 20;
-    auto next = engine::Sprite::create(lastPuzzle ? "Package_complate_Level_Btn.png"
-                                                  : "Package_complate_next_btn.png");
-    next->setPosition(320, 485);
-    packege_next_btn = packege_layer->addChild(next, 0, lastPuzzle ? kLevelButtonTag : kNextTag);
+    panel.next =
+        ui::addSprite(layer, lastPuzzle ? "Package_complate_Level_Btn.png" : "Package_complate_next_btn.png",
+                      {320, 485}, 0, lastPuzzle ? kLevelButtonTag : kNextTag);
 
-    auto title = engine::Label::createWithTTF(completedTitle(sub_level_int), kFont, 38);
+    auto title = engine::Label::createWithTTF(completedTitle(sub_level_int), ui::kFont, 38);
     title->setAnchorPoint({0.5f, 0.5f});
     title->enableShadow({0, 0, 0, 255}, {-2, -1}, 2);
     title->setPosition(302, 906);
-    packege_title = packege_layer->addChild(title);
+    panel.title = layer.addChild(title);
 
-    auto close = engine::Sprite::create("hidden_word_close_btn.png");
-    close->setPosition(560, 899);
-    packege_close_btn = packege_layer->addChild(close);
+    panel.close = ui::addSprite(layer, "hidden_word_close_btn.png", {560, 899});
 
     auto congrats =
-        engine::Label::createWithTTF("Congratulations", kFont, 58, {500, 0}, engine::TextHAlign::Left);
+        engine::Label::createWithTTF("Congratulations", ui::kFont, 58, {500, 0}, engine::TextHAlign::Left);
     congrats->setPosition(317, 575);
-    congrats->setTextColor(kPanelBrown);
+    congrats->setTextColor(ui::kBrown);
     congrats->setVisible(false);
-    packege_congrats = packege_layer->addChild(congrats);
+    panel.congrats = layer.addChild(congrats);
 
     // The first-time form names the sub-package just completed: the position
     // has already moved on (possibly into the next package).
-    const int namedPackage = form == 1 ? replay_lavel_int : lavel_int;
-    const int namedSubPackage = form == 1 ? replay_sub_level_int : sub_level_int;
-    auto complete = engine::Label::createWithTTF(completeText(namedPackage, namedSubPackage), kFont, 55);
+    const int namedPackage = form == 1 ? completion.replay_lavel_int : lavel_int;
+    const int namedSubPackage = form == 1 ? completion.replay_sub_level_int : sub_level_int;
+    auto complete = engine::Label::createWithTTF(completeText(namedPackage, namedSubPackage), ui::kFont, 55);
     complete->setPosition(320, 447);
-    complete->setTextColor(kPanelBrown);
+    complete->setTextColor(ui::kBrown);
     complete->setVisible(false);
-    packege_complete = packege_layer->addChild(complete);
+    panel.complete = layer.addChild(complete);
 
     if (form == 1) {
-        packege_share_btn->setVisible(true);
-        packege_title->setString(completedTitle(sub_level_int == 1 ? 8 : sub_level_int - 1));
+        panel.share->setVisible(true);
+        panel.title->setString(completedTitle(sub_level_int == 1 ? 8 : sub_level_int - 1));
     } else {
         moveOn();
-        packege_congrats->setVisible(true);
-        packege_complete->setVisible(true);
-        packege_next_btn->setPosition(315, 290);
+        panel.congrats->setVisible(true);
+        panel.complete->setVisible(true);
+        panel.next->setPosition(315, 290);
     }
 }
 
 void play_area::packagePanelTouch(engine::Vec2 world) {
-    if (touch_lock || isShareRunning || !packege_layer) return;
-    auto takeLock = [this] {
-        touch_lock = true;
-        scheduleOnce([this](float) { touch_true(); }, 0.8f, "touch_true");
-    };
+    PackagePanel& panel = packagePanel;
+    if (isShareRunning || !panel.popup) return;
 
-    if (hits(packege_close_btn, world)) {
-        takeLock();
-        playPressAnimation(packege_close_btn);
+    if (ui::tapped(touch_lock, panel.close, world)) {
+        ui::press(touch_lock, panel.close);
         issubPopupOpen = false;
-        if (packege_next_btn->getTag() == kNextTag)
+        if (panel.next->getTag() == kNextTag)
             leaveToPackageScreen();
         else
             ui::open(ui::kHomeScreen, ui::kFadeSeconds);
         return;
     }
-    if (packege_share_btn->isVisible() && hits(packege_share_btn, world)) {
+    if (ui::tapped(touch_lock, panel.share, world)) {
         CommanBridge::getInstance()->showLoadingBar();
-        takeLock();
-        engine::Sprite* share = packege_share_btn;
-        share->runAction(engine::sequence({
-            engine::scaleTo(0.1f, 0.9f, 1.0f),
-            engine::scaleTo(0.1f, 1.0f, 0.9f),
-            engine::scaleTo(0.1f, 1.0f),
-            engine::hide(),
-        }));
+        touch_lock.take(ui::kLockSeconds);
+        panel.share->runAction(engine::sequence({ui::pressAnimation(), engine::hide()}));
         // The capture may finish after this screen has gone: it then does nothing.
         std::weak_ptr<engine::Node> self = shared_from_this();
         isShareRunning = true;
@@ -179,12 +154,12 @@ void play_area::packagePanelTouch(engine::Vec2 world) {
             "Saved_Image.png");
         return;
     }
-    if (hits(packege_next_btn, world)) {
-        takeLock();
-        if (packege_next_btn->getTag() == kNextTag) {
-            playPressAnimation(packege_next_btn);
+    if (ui::tapped(touch_lock, panel.next, world)) {
+        if (panel.next->getTag() == kNextTag) {
+            ui::press(touch_lock, panel.next);
             scheduleAction(kPackageAction);
         } else {
+            touch_lock.take(ui::kLockSeconds);  // the level button leaves at once, without the press
             issubPopupOpen = false;
             leaveToPackageScreen();
         }
@@ -198,10 +173,10 @@ void play_area::afterCaptured(bool succeeded, const std::string& path) {
         // Nothing to share and nothing earned: the sharing state ends and the
         // panel's buttons work again, the share button included.
         CommanBridge::getInstance()->shareDone();
-        if (packege_share_btn) {
-            packege_share_btn->stopAllActions();
-            packege_share_btn->setScale(1.0f);
-            packege_share_btn->setVisible(true);
+        if (packagePanel.share) {
+            packagePanel.share->stopAllActions();
+            packagePanel.share->setScale(1.0f);
+            packagePanel.share->setVisible(true);
         }
         return;
     }
@@ -211,15 +186,15 @@ void play_area::afterCaptured(bool succeeded, const std::string& path) {
 
 void play_area::Change_After_Sharing() {
     game::addHints(10);
-    if (!packege_layer) return;
-    packege_image->setTexture("Package_complate_2.png");
-    packege_congrats->setVisible(true);
-    packege_complete->setVisible(true);
-    packege_next_btn->setPosition(315, 290);
+    if (!packagePanel.popup.layer()) return;
+    packagePanel.image->setTexture("Package_complate_2.png");
+    packagePanel.congrats->setVisible(true);
+    packagePanel.complete->setVisible(true);
+    packagePanel.next->setPosition(315, 290);
 }
 
 void play_area::actionNextSubPackage() {
     issubPopupOpen = false;
     Sub_level_sub_int = 1;
-    engine::Director::getInstance().replaceScene(play_area::createScene(), 0.5f);
+    ui::openScene(buildAgain(), ui::kFadeSeconds);
 }

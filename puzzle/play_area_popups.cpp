@@ -27,5 +27,5 @@ void play_area::onBackKey() {
         return;
     }
     if (action_int == 1) return;  // the completion panel stays
-    scheduleOnce([this](float) { Scale_Layer(); }, 0.5f, "Scale_Layer");
+    scheduleAction(action_int);
 }

@@ -24,20 +24,20 @@ bool selectionExists(int firstCell) {
 bool play_area::startSelection(engine::Vec2 world) {
     // Once every word is found the board takes no new selection: another
     // find would count a word beyond the puzzle's words.
-    if (touch_lock || isSolved() || !boardLayer) return false;
-    const engine::Vec2 p = boardLayer->convertToNodeSpace(world);
+    if (touch_lock || isSolved() || !board.layer) return false;
+    const engine::Vec2 p = board.layer->convertToNodeSpace(world);
     for (int k = 1; k <= model.cell_count; ++k) {
-        Tile& tile = tiles[k];
+        Tile& tile = board.tiles[k];
         // A found tile still spinning away over the board is out of play.
         if (tile.state == TileState::Removed) continue;
         if (!tile.box->getBoundingBox().containsPoint(p)) continue;
-        touch_lock = true;
-        columnHoles.assign(model.grid_side + 1, 0);
-        firstCell = lastCell = k;
-        pathLength = 0;
+        touch_lock.take();
+        board.columnHoles.assign(model.grid_side + 1, 0);
+        board.firstCell = board.lastCell = k;
+        board.pathLength = 0;
         if (tile.state == TileState::Normal) {
             alfa_Create(tile.letterNumber);
-            tracedLetters.push_back(tile.letterChar);
+            board.tracedLetters.push_back(tile.letterChar);
         }
         tile.state = TileState::Selected;
         tile.box->setOpacity(150);
@@ -48,40 +48,40 @@ bool play_area::startSelection(engine::Vec2 world) {
 }
 
 void play_area::onTouchMove(engine::Vec2 world) {
-    if (!selectionExists(firstCell) || !boardLayer) return;
-    const engine::Vec2 p = boardLayer->convertToNodeSpace(world);
+    if (!selectionExists(board.firstCell) || !board.layer) return;
+    const engine::Vec2 p = board.layer->convertToNodeSpace(world);
     const float s = static_cast<float>(100 / model.grid_side);
     const engine::Rect touchBox(p.x, p.y, s * ViewResolutionSize.width / 640.0f,
                                 s * ViewResolutionSize.height / 1136.0f);
-    const engine::Vec2 last = tiles[lastCell].box->getPosition();
-    const engine::Rect neighbourhood(last.x - neighbourhoodHalf.x, last.y - neighbourhoodHalf.y,
-                                     neighbourhoodSize.width, neighbourhoodSize.height);
+    const engine::Vec2 last = board.tiles[board.lastCell].box->getPosition();
+    const engine::Rect neighbourhood(last.x - board.neighbourhoodHalf.x, last.y - board.neighbourhoodHalf.y,
+                                     board.neighbourhoodSize.width, board.neighbourhoodSize.height);
     if (!touchBox.intersectsRect(neighbourhood)) return;  // the same for every tile
     for (int k = 1; k <= model.cell_count; ++k) {
-        Tile& tile = tiles[k];
+        Tile& tile = board.tiles[k];
         const engine::Vec2 pos = tile.box->getPosition();
         if (!touchBox.intersectsRect(engine::Rect(pos.x, pos.y, touchBox.size.width, touchBox.size.height)))
             continue;
         if (tile.state == TileState::Normal) {
-            if (pathLength + 1 >= static_cast<int>(previousCells.size())) return;
-            ++pathLength;
-            previousCells[pathLength] = lastCell;
+            if (board.pathLength + 1 >= static_cast<int>(board.previousCells.size())) return;
+            ++board.pathLength;
+            board.previousCells[board.pathLength] = board.lastCell;
             alfa_Create(tile.letterNumber);
-            tracedLetters.push_back(tile.letterChar);
-            lastCell = k;
+            board.tracedLetters.push_back(tile.letterChar);
+            board.lastCell = k;
             tile.state = TileState::Selected;
             tile.box->setOpacity(150);
             tile.box->setScale(tracedNormalScale() - 0.03f);
             return;
         }
-        if (k != lastCell && pathLength > 0 && k == previousCells[pathLength]) {
-            Tile& end = tiles[lastCell];
+        if (k != board.lastCell && board.pathLength > 0 && k == board.previousCells[board.pathLength]) {
+            Tile& end = board.tiles[board.lastCell];
             end.state = TileState::Normal;
             end.box->setOpacity(255);
             end.box->setScale(tracedNormalScale());
-            lastCell = k;
-            --pathLength;
-            if (!tracedLetters.empty()) tracedLetters.pop_back();
+            board.lastCell = k;
+            --board.pathLength;
+            if (!board.tracedLetters.empty()) board.tracedLetters.pop_back();
             removeLastPreviewLetter();
             return;
         }
@@ -89,21 +89,21 @@ void play_area::onTouchMove(engine::Vec2 world) {
 }
 
 void play_area::onTouchUp(engine::Vec2) {
-    if (!selectionExists(firstCell)) return;
+    if (!selectionExists(board.firstCell)) return;
     Word_Chack();
-    firstCell = 0;
-    pathLength = 0;
-    previewX = 250;
+    board.firstCell = 0;
+    board.pathLength = 0;
+    board.previewX = 250;
 }
 
 void play_area::alfa_Create(int letter_number) {
-    ++previewCount;
+    ++board.previewCount;
     auto letter = engine::Sprite::create("alfabate_main_" + std::to_string(letter_number) + ".png");
     const float width = letter->getContentSize().width;
     float x = 0.0f;
-    if (previewCount > 1) {
+    if (board.previewCount > 1) {
         float lastX = 0.0f;
-        for (int i = 1; i < previewCount; ++i) {
+        for (int i = 1; i < board.previewCount; ++i) {
             if (engine::Node* earlier = getChildByTag(kPreviewTag + i)) {
                 earlier->setPositionX(std::trunc(earlier->getPositionX() - 7.5f));
                 lastX = earlier->getPositionX();
@@ -111,39 +111,39 @@ void play_area::alfa_Create(int letter_number) {
         }
         x = std::trunc(lastX + width / 6.0f);
     } else {
-        x = ViewResolutionSize.width / 640.0f * std::trunc(static_cast<float>(previewX) + width / 6.0f);
+        x = ViewResolutionSize.width / 640.0f * std::trunc(static_cast<float>(board.previewX) + width / 6.0f);
     }
-    previewX = static_cast<int>(x);
+    board.previewX = static_cast<int>(x);
     letter->setPosition(x, ui::viewPoint(0, 905).y);
     const engine::Size panel = panelSize();
     const engine::Size picture = letter->getContentSize();
     if (picture.width > 0.0f && picture.height > 0.0f)
         letter->setScale(panel.width / 10.0f / picture.width, panel.height / 10.0f / picture.height);
-    if (letterSpacing == 0.0f) letterSpacing = width / 6.0f;
-    addChild(letter, 10, kPreviewTag + previewCount);
+    if (board.letterSpacing == 0.0f) board.letterSpacing = width / 6.0f;
+    addChild(letter, 10, kPreviewTag + board.previewCount);
 }
 
 void play_area::removeLastPreviewLetter() {
-    if (previewCount < 1) return;
-    for (int i = 2; i <= previewCount; ++i) {
+    if (board.previewCount < 1) return;
+    for (int i = 2; i <= board.previewCount; ++i) {
         if (engine::Node* letter = getChildByTag(kPreviewTag + i))
             letter->setPositionX(letter->getPositionX() + 7.5f);
     }
-    engine::Node* removed = getChildByTag(kPreviewTag + previewCount);
+    engine::Node* removed = getChildByTag(kPreviewTag + board.previewCount);
     const float width = removed ? removed->getContentSize().width : 0.0f;
-    previewX = static_cast<int>(std::trunc(static_cast<float>(previewX) - width / 6.0f));
-    removeChildByTag(kPreviewTag + previewCount);
-    --previewCount;
+    board.previewX = static_cast<int>(std::trunc(static_cast<float>(board.previewX) - width / 6.0f));
+    removeChildByTag(kPreviewTag + board.previewCount);
+    --board.previewCount;
 }
 
 void play_area::removePreviewLetters() {
-    for (int i = 1; i <= previewCount; ++i) removeChildByTag(kPreviewTag + i);
+    for (int i = 1; i <= board.previewCount; ++i) removeChildByTag(kPreviewTag + i);
 }
 
 void play_area::restoreSelectedTiles() {
     const float scale = tracedNormalScale();
     for (int k = 1; k <= model.cell_count; ++k) {
-        Tile& tile = tiles[k];
+        Tile& tile = board.tiles[k];
         if (tile.state != TileState::Selected) continue;
         tile.state = TileState::Normal;
         tile.box->setOpacity(255);

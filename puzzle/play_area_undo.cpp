@@ -7,12 +7,12 @@
 #include "puzzle/play_area.h"
 
 void play_area::undu_function() {
-    const int s = found_word_count;
-    if (s < 1 || s >= static_cast<int>(undoRecords.size())) return;
-    const UndoRecord& record = undoRecords[s];
+    const int s = board.found_word_count;
+    if (s < 1 || s >= static_cast<int>(board.undoRecords.size())) return;
+    const UndoRecord& record = board.undoRecords[s];
     for (int k = 1; k <= model.cell_count && k < static_cast<int>(record.moved.size()); ++k) {
         if (!record.moved[k]) continue;
-        Tile& tile = tiles[k];
+        Tile& tile = board.tiles[k];
         tile.box->stopAllActions();
         tile.box->setPosition(record.preFallPositions[k]);
         tile.box->setOpacity(255);
@@ -23,9 +23,9 @@ void play_area::undu_function() {
 }
 
 void play_area::restat_undu_Funtion() {
-    const int s = found_word_count;
-    if (s < 1 || s >= static_cast<int>(undoRecords.size())) return;
-    UndoRecord& record = undoRecords[s];
+    const int s = board.found_word_count;
+    if (s < 1 || s >= static_cast<int>(board.undoRecords.size())) return;
+    UndoRecord& record = board.undoRecords[s];
 
     const int n = model.grid_side;
     const engine::Size pw = panelSize();
@@ -36,7 +36,7 @@ void play_area::restat_undu_Funtion() {
     for (int k = 1; k <= model.cell_count && k < static_cast<int>(record.removed.size()); ++k) {
         if (!record.removed[k]) continue;
         ++count;
-        Tile& tile = tiles[k];
+        Tile& tile = board.tiles[k];
         engine::Sprite* box = tile.box;
         tile.state = TileState::Normal;
         box->stopAllActions();
@@ -51,9 +51,9 @@ void play_area::restat_undu_Funtion() {
     }
 
     const int j = record.word;
-    if (j >= 0 && j < static_cast<int>(wordFound.size())) {
-        wordFound[j] = false;
-        for (WordBox& wb : wordBoxes[j]) {
+    if (j >= 0 && j < static_cast<int>(board.wordFound.size())) {
+        board.wordFound[j] = false;
+        for (WordBox& wb : board.wordBoxes[j]) {
             if (wb.box->getOpacity() != 255) continue;  // revealed by a hint: keeps its letter
             setWordBoxState(
                 wb, engine::sequence({engine::delayTime(0.05f), engine::animate({"mini_Box.png"}, 0.1f)}),
@@ -62,7 +62,7 @@ void play_area::restat_undu_Funtion() {
     }
 
     record = UndoRecord{};
-    --found_word_count;
-    if (found_word_count == 0) setBarButtonEnabled(2, false);
+    --board.found_word_count;
+    if (board.found_word_count == 0) setBarButtonEnabled(2, false);
     Hint_Btn_Visibal();
 }

@@ -46,6 +46,10 @@ void open(const std::string& name, float fadeSeconds) {
         engine::Director::getInstance().replaceScene(std::move(scene), fadeSeconds);
 }
 
+void openScene(engine::ScenePtr scene, float fadeSeconds) {
+    if (scene) engine::Director::getInstance().replaceScene(std::move(scene), fadeSeconds);
+}
+
 void push(const std::string& name) {
     if (auto scene = makeScreenScene(name)) engine::Director::getInstance().pushScene(std::move(scene));
 }

@@ -53,6 +53,10 @@ void run(const std::string& name);
 // Replaces the running scene by a new screen `name`, through a fade of
 // `fadeSeconds` (0 = none). The old screen is destroyed.
 void open(const std::string& name, float fadeSeconds);
+// Replaces the running scene by `scene`: for a screen that builds itself
+// again (the puzzle screens' replay and next), the one move by a scene rather
+// than a name.
+void openScene(engine::ScenePtr scene, float fadeSeconds);
 // Pushes a new screen `name` over the running scene, without a transition;
 // the screen underneath is paused until pop().
 void push(const std::string& name);

@@ -102,7 +102,7 @@ class CompletionFixture : public testsupport::EngineFixture {
     }
 
     engine::Vec2 cellPoint(int q) const {
-        return screen->boardLayer->convertToWorldSpace(screen->homePositions[q]);
+        return screen->board.layer->convertToWorldSpace(screen->board.homePositions[q]);
     }
     // Presses the tile in cells[0], slides over the others and lifts.
     void trace(std::initializer_list<int> cells) {
@@ -141,7 +141,7 @@ class CompletionFixture : public testsupport::EngineFixture {
 
     // The world point of completion panel button `tag`.
     engine::Vec2 panelButton(int tag) const {
-        engine::Sprite* b = screen->complate_buttons[tag];
+        engine::Sprite* b = screen->completion.buttons[tag];
         return b->getParent()->convertToWorldSpace(b->getPosition());
     }
     static engine::Vec2 worldOf(const engine::Node* node) {

@@ -54,7 +54,7 @@ TEST_F(CompletionScreenTest, RatingByAttempts) {
         freshStore();
         open(1, 1, 1);
         solveWith(c.attempts);
-        EXPECT_EQ(screen->star_rating, c.rating);
+        EXPECT_EQ(screen->completion.star_rating, c.rating);
         EXPECT_EQ(getInt(K(kBest)), c.rating);
         EXPECT_EQ(getInt(K(kLastAttempts)), c.attempts);
         EXPECT_EQ(getInt(K(1000)), 4);
@@ -63,20 +63,20 @@ TEST_F(CompletionScreenTest, RatingByAttempts) {
         EXPECT_EQ(getInt("level_Total_Star_1"), c.starTotal);
         EXPECT_EQ(getInt("Leaderboard_Medal"), c.medals);
         EXPECT_EQ(getInt("level_Total_Madel_1"), c.medals);
-        ASSERT_EQ(int(screen->complate_stars.size()), c.stars);
-        for (engine::Sprite* star : screen->complate_stars) {
+        ASSERT_EQ(int(screen->completion.stars.size()), c.stars);
+        for (engine::Sprite* star : screen->completion.stars) {
             EXPECT_TRUE(star->isVisible());
             EXPECT_EQ(star->getScale(), 1.0f);
         }
-        EXPECT_EQ(screen->star_anim_index, c.stars);
+        EXPECT_EQ(screen->completion.star_anim_index, c.stars);
         if (c.rating == 4) {
-            EXPECT_EQ(screen->complate_stars[1]->getTextureName(), "level completed_Star_1_2_2.png");
+            EXPECT_EQ(screen->completion.stars[1]->getTextureName(), "level completed_Star_1_2_2.png");
         }
-        EXPECT_EQ(screen->attempt_labels[0]->getString(),
+        EXPECT_EQ(screen->completion.attemptLabels[0]->getString(),
                   (c.attempts < 10 ? "0" : "") + std::to_string(c.attempts));
-        EXPECT_EQ(screen->attempt_labels[1]->getString(), "00") << "no earlier completion";
+        EXPECT_EQ(screen->completion.attemptLabels[1]->getString(), "00") << "no earlier completion";
         EXPECT_TRUE(issubPopupOpen);
-        EXPECT_EQ(screen->complate_layer->getScale(), 1.0f);
+        EXPECT_EQ(screen->completion.layer->getScale(), 1.0f);
         EXPECT_FALSE(screen->touch_lock);
     }
 }
@@ -88,14 +88,14 @@ TEST_F(CompletionScreenTest, AWorseReplayKeepsTheBestButRecordsItsAttempts) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(Sub_level_sub_int, 1);
     solveWith(19);
-    EXPECT_EQ(screen->star_rating, 1);
+    EXPECT_EQ(screen->completion.star_rating, 1);
     EXPECT_EQ(getInt(K(kBest)), 4);
     EXPECT_EQ(getInt(game::subPackageStarsKey(1, 1)), 3);
     EXPECT_EQ(getInt("Leaderboard_Medal"), 1);
     EXPECT_EQ(getInt("level_Total_Madel_1"), 1);
     EXPECT_EQ(getInt(K(kLastAttempts)), 19);
-    EXPECT_EQ(screen->attempt_labels[0]->getString(), "19");
-    EXPECT_EQ(screen->attempt_labels[1]->getString(), "04");
+    EXPECT_EQ(screen->completion.attemptLabels[0]->getString(), "19");
+    EXPECT_EQ(screen->completion.attemptLabels[1]->getString(), "04");
 }
 
 TEST_F(CompletionScreenTest, ImprovementsAddTheDifference) {
@@ -148,8 +148,8 @@ TEST_F(CompletionScreenTest, LoadingScreenAfterEveryFifthPuzzleAlsoOnReplays) {
             advance(4.5);  // 3 s of loading, then the lock's release 1 s after the panel
             ASSERT_EQ(runningPuzzle(), screen) << "the same puzzle screen returns";
             advance(1.0);  // the star animations, paused under the loading screen, end
-            EXPECT_EQ(screen->complate_layer->getScale(), 1.0f);
-            EXPECT_EQ(screen->star_anim_index, 3);
+            EXPECT_EQ(screen->completion.layer->getScale(), 1.0f);
+            EXPECT_EQ(screen->completion.star_anim_index, 3);
             AdWhichDisplay = 0;
             if (round == 0) {
                 if (puzzle == 20) break;  // its Next leads to the package panel
@@ -305,10 +305,10 @@ TEST_F(CompletionScreenTest, QuestNoticeAtTheExactValueOnly) {
     advance(1.1);
     traceWord(1);
     advance(2.5);  // completion at about 1.3 s, the notice half-way through its stay
-    EXPECT_EQ(screen->questNoticeLabel->getString(), "Quest 1 reached!");
-    EXPECT_FLOAT_EQ(screen->questNotice->getPositionY(), ui::viewPoint(320, 1000).y);
+    EXPECT_EQ(screen->hud.questNoticeLabel->getString(), "Quest 1 reached!");
+    EXPECT_FLOAT_EQ(screen->hud.questNotice->getPositionY(), ui::viewPoint(320, 1000).y);
     advance(2.0);
-    EXPECT_FLOAT_EQ(screen->questNotice->getPositionY(), ui::viewPoint(320, 1500).y);
+    EXPECT_FLOAT_EQ(screen->hud.questNotice->getPositionY(), ui::viewPoint(320, 1500).y);
     EXPECT_TRUE(store().getBoolForKey("Quest_Notif_1"));
 
     // A second medal: nothing for quest 1.
@@ -316,7 +316,7 @@ TEST_F(CompletionScreenTest, QuestNoticeAtTheExactValueOnly) {
     open(1, 1, 6);
     solveWith(2);
     EXPECT_EQ(getInt("level_Total_Madel_1"), 2);
-    EXPECT_EQ(screen->questNoticeLabel->getString(), "Notification");
+    EXPECT_EQ(screen->hud.questNoticeLabel->getString(), "Notification");
 
     // A star total jumping over 400 gives no notice; landing on it does.
     for (const int before : {398, 397}) {
@@ -327,7 +327,7 @@ TEST_F(CompletionScreenTest, QuestNoticeAtTheExactValueOnly) {
         solveWith(3);
         EXPECT_EQ(getInt("level_Total_Star_1"), before + 3);
         EXPECT_EQ(store().getBoolForKey("Quest_Notif_7"), before + 3 == 400);
-        EXPECT_EQ(screen->questNoticeLabel->getString(),
+        EXPECT_EQ(screen->hud.questNoticeLabel->getString(),
                   before + 3 == 400 ? "Quest 7 reached!" : "Notification");
     }
 }
@@ -335,15 +335,15 @@ TEST_F(CompletionScreenTest, QuestNoticeAtTheExactValueOnly) {
 TEST_F(CompletionScreenTest, PanelButtonsLeadOn) {
     open(1, 1, 4);
     solveWith(2);
-    EXPECT_EQ(screen->replay_Sub_level_sub_int, 4);
+    EXPECT_EQ(screen->completion.replay_Sub_level_sub_int, 4);
 
     // A button that is not fully opaque does nothing.
-    screen->complate_buttons[4]->setOpacity(150);
+    screen->completion.buttons[4]->setOpacity(150);
     tap(panelButton(4));
     advance(1.0);
     EXPECT_EQ(runningPuzzle(), screen);
     EXPECT_EQ(screen->action_int, 1);
-    screen->complate_buttons[4]->setOpacity(255);
+    screen->completion.buttons[4]->setOpacity(255);
 
     pressPanel(4);  // next
     ASSERT_NE(screen, nullptr);
@@ -390,7 +390,7 @@ TEST_F(CompletionScreenTest, ACompletionWithAPopupOpenOnlyClosesThePanel) {
     screen->Scale_Layer();
     advance(0.6);
     EXPECT_FALSE(issubPopupOpen);
-    EXPECT_EQ(screen->complate_layer->getScale(), 0.0f);
+    EXPECT_EQ(screen->completion.layer->getScale(), 0.0f);
     EXPECT_EQ(getInt(game::puzzleRecordKey(1, 1, 4, 4)), 0) << "nothing is stored";
     EXPECT_TRUE(services->calls.empty());
 }

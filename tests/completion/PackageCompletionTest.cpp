@@ -73,7 +73,7 @@ TEST_F(PackageCompletionTest, FirstCompletionOfAPuzzle20MovesOn) {
             if (l.package) setInt("level_info_" + std::to_string(l.package), l.value);
         open(c.L, c.S, 20);
         solve20();
-        EXPECT_TRUE(screen->open_next_pending);
+        EXPECT_TRUE(screen->completion.open_next_pending);
         EXPECT_EQ(lavel_int, c.toL);
         EXPECT_EQ(sub_level_int, c.toS);
         EXPECT_EQ(getInt("level_info_" + std::to_string(c.after.package)), c.after.value);
@@ -96,7 +96,7 @@ TEST_F(PackageCompletionTest, ASecondCompletionOfPuzzle20AddsNothing) {
     sub_level_int = 3;
     open(1, 3, 20);
     solve20();
-    EXPECT_FALSE(screen->open_next_pending);
+    EXPECT_FALSE(screen->completion.open_next_pending);
     EXPECT_EQ(sub_level_int, 3);
     EXPECT_EQ(getInt("level_info_1"), 4);
     EXPECT_EQ(getInt("hint_unit"), 20);
@@ -120,26 +120,27 @@ TEST_F(PackageCompletionTest, NextOpensTheFirstTimePanel) {
         open(c.L, c.S, 20);
         solve20();
         pressNext();
-        ASSERT_NE(screen->packege_layer, nullptr);
+        ASSERT_NE(screen->packagePanel.popup.layer(), nullptr);
         EXPECT_EQ(screen->action_int, 60);
         EXPECT_TRUE(issubPopupOpen);
         EXPECT_EQ(getInt(game::subPackagePanelKey(c.L, c.S)), 1) << "the completed sub-package's marker";
         EXPECT_EQ(getInt(game::subPackagePanelKey(c.toL, c.toS - 1)), c.toS == 1 ? 0 : 1);
-        EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_1.png");
-        EXPECT_TRUE(screen->packege_share_btn->isVisible());
-        EXPECT_EQ(screen->packege_title->getString(), c.title);
-        EXPECT_EQ(screen->packege_complete->getString(), c.complete);
-        EXPECT_FALSE(screen->packege_congrats->isVisible());
-        EXPECT_EQ(screen->packege_next_btn->getTag(), 0);
-        EXPECT_EQ(screen->packege_next_btn->getPosition(), engine::Vec2(320, 485));
-        EXPECT_EQ(screen->packege_layer->getPosition(), engine::Vec2(GameLayerPositionX, GameLayerPositionY));
+        EXPECT_EQ(screen->packagePanel.image->getTextureName(), "Package_complate_1.png");
+        EXPECT_TRUE(screen->packagePanel.share->isVisible());
+        EXPECT_EQ(screen->packagePanel.title->getString(), c.title);
+        EXPECT_EQ(screen->packagePanel.complete->getString(), c.complete);
+        EXPECT_FALSE(screen->packagePanel.congrats->isVisible());
+        EXPECT_EQ(screen->packagePanel.next->getTag(), 0);
+        EXPECT_EQ(screen->packagePanel.next->getPosition(), engine::Vec2(320, 485));
+        EXPECT_EQ(screen->packagePanel.popup.layer()->getPosition(),
+                  engine::Vec2(GameLayerPositionX, GameLayerPositionY));
         EXPECT_EQ(lavel_int, c.toL);
         EXPECT_EQ(sub_level_int, c.toS);
         EXPECT_EQ(c.achievement != nullptr, c.achievement && sent(c.achievement));
         EXPECT_FALSE(logged("Pop_second_time"));
 
         // Next: the first puzzle of the sub-package reached.
-        tap(at(screen->packege_next_btn));
+        tap(at(screen->packagePanel.next));
         advance(1.2);
         ASSERT_NE(runningPuzzle(), nullptr);
         EXPECT_NE(runningPuzzle(), screen);
@@ -156,14 +157,14 @@ TEST_F(PackageCompletionTest, RepeatFormMovesOnWithoutUnlocking) {
     solve20();
     EXPECT_EQ(sub_level_int, 3);
     pressNext();
-    EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_2.png");
-    EXPECT_FALSE(screen->packege_share_btn->isVisible());
-    EXPECT_TRUE(screen->packege_congrats->isVisible());
-    EXPECT_TRUE(screen->packege_complete->isVisible());
-    EXPECT_EQ(screen->packege_complete->getString(), "Complete Easy \n     Smart");
-    EXPECT_EQ(screen->packege_title->getString(), "Smart Completed");
-    EXPECT_EQ(screen->packege_next_btn->getPosition(), engine::Vec2(315, 290));
-    EXPECT_EQ(screen->packege_next_btn->getTag(), 0);
+    EXPECT_EQ(screen->packagePanel.image->getTextureName(), "Package_complate_2.png");
+    EXPECT_FALSE(screen->packagePanel.share->isVisible());
+    EXPECT_TRUE(screen->packagePanel.congrats->isVisible());
+    EXPECT_TRUE(screen->packagePanel.complete->isVisible());
+    EXPECT_EQ(screen->packagePanel.complete->getString(), "Complete Easy \n     Smart");
+    EXPECT_EQ(screen->packagePanel.title->getString(), "Smart Completed");
+    EXPECT_EQ(screen->packagePanel.next->getPosition(), engine::Vec2(315, 290));
+    EXPECT_EQ(screen->packagePanel.next->getTag(), 0);
     EXPECT_EQ(lavel_int, 1);
     EXPECT_EQ(sub_level_int, 4);
     EXPECT_EQ(getInt("level_info_1"), 4);
@@ -180,8 +181,8 @@ TEST_F(PackageCompletionTest, AnUnshownPanelAfterAnEarlierCompletionMovesOnByHan
     EXPECT_EQ(sub_level_int, 4);
     EXPECT_EQ(getInt("level_info_1"), 4) << "the unlock is not repeated";
     EXPECT_EQ(getInt(game::subPackagePanelKey(1, 3)), 1);
-    EXPECT_TRUE(screen->packege_share_btn->isVisible());
-    EXPECT_EQ(screen->packege_title->getString(), "Smart Completed");
+    EXPECT_TRUE(screen->packagePanel.share->isVisible());
+    EXPECT_EQ(screen->packagePanel.title->getString(), "Smart Completed");
 }
 
 TEST_F(PackageCompletionTest, TheLastPuzzleOfTheProgressionOffersTheLevelButton) {
@@ -193,11 +194,11 @@ TEST_F(PackageCompletionTest, TheLastPuzzleOfTheProgressionOffersTheLevelButton)
         open(3, 8, 20);
         solve20();
         pressNext();
-        ASSERT_EQ(screen->packege_next_btn->getTag(), 200);
-        EXPECT_EQ(screen->packege_next_btn->getTextureName(), "Package_complate_Level_Btn.png");
+        ASSERT_EQ(screen->packagePanel.next->getTag(), 200);
+        EXPECT_EQ(screen->packagePanel.next->getTextureName(), "Package_complate_Level_Btn.png");
         EXPECT_EQ(lavel_int, 1);
         EXPECT_EQ(sub_level_int, 1);
-        tap(at(closeIt ? screen->packege_close_btn : screen->packege_next_btn));
+        tap(at(closeIt ? screen->packagePanel.close : screen->packagePanel.next));
         advance(1.0);
         if (closeIt) {
             EXPECT_NE(runningScreen<Main_Screen>(), nullptr) << "the close button goes straight home";
@@ -213,7 +214,7 @@ TEST_F(PackageCompletionTest, CloseLeavesThroughTheLoadingScreen) {
     open(1, 3, 20);
     solve20();
     pressNext();
-    tap(at(screen->packege_close_btn));
+    tap(at(screen->packagePanel.close));
     advance(1.0);
     EXPECT_NE(runningScreen<Loading_Screen>(), nullptr);
     EXPECT_EQ(AdWhichDisplay, 1);
@@ -225,7 +226,7 @@ TEST_F(PackageCompletionTest, AShareAddsTenHintsOnce) {
     solve20();
     pressNext();
     const int hints = getInt("hint_unit");
-    tap(at(screen->packege_share_btn));
+    tap(at(screen->packagePanel.share));
     EXPECT_TRUE(isShareRunning);
     EXPECT_EQ(host->calls, (std::vector<std::string>{"showLoadingBar"}));
     EXPECT_TRUE(screen->touch_lock);
@@ -242,11 +243,11 @@ TEST_F(PackageCompletionTest, AShareAddsTenHintsOnce) {
     advance(0.2);
     EXPECT_EQ(getInt("hint_unit"), hints + 10);
     EXPECT_EQ(game::hintBalance(), hints + 10);
-    EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_2.png");
-    EXPECT_TRUE(screen->packege_congrats->isVisible());
-    EXPECT_TRUE(screen->packege_complete->isVisible());
-    EXPECT_EQ(screen->packege_next_btn->getPosition(), engine::Vec2(315, 290));
-    EXPECT_FALSE(screen->packege_share_btn->isVisible());
+    EXPECT_EQ(screen->packagePanel.image->getTextureName(), "Package_complate_2.png");
+    EXPECT_TRUE(screen->packagePanel.congrats->isVisible());
+    EXPECT_TRUE(screen->packagePanel.complete->isVisible());
+    EXPECT_EQ(screen->packagePanel.next->getPosition(), engine::Vec2(315, 290));
+    EXPECT_FALSE(screen->packagePanel.share->isVisible());
     advance(2.0);
     EXPECT_EQ(backend().capturedFiles().size(), 1u);
     EXPECT_EQ(getInt("hint_unit"), hints + 10) << "one reward per share";
@@ -257,13 +258,13 @@ TEST_F(PackageCompletionTest, ButtonsWaitWhileAShareRuns) {
     solve20();
     pressNext();
     isShareRunning = true;  // a host that has not reported the end yet
-    tap(at(screen->packege_next_btn));
-    tap(at(screen->packege_close_btn));
+    tap(at(screen->packagePanel.next));
+    tap(at(screen->packagePanel.close));
     advance(1.5);
     EXPECT_EQ(runningPuzzle(), screen);
     EXPECT_EQ(screen->action_int, 60);
     CommanBridge::getInstance()->shareDone();
-    tap(at(screen->packege_next_btn));
+    tap(at(screen->packagePanel.next));
     advance(1.2);
     EXPECT_NE(runningPuzzle(), screen);
 }
@@ -276,7 +277,7 @@ TEST_F(PackageCompletionTest, AFailedCaptureGivesNothingAndFreesThePanel) {
     // A writable folder that cannot exist: its parent is a plain file.
     std::ofstream(writableDir() + "blocker") << "x";
     engine::setWritablePath(writableDir() + "blocker/captures/");
-    tap(at(screen->packege_share_btn));
+    tap(at(screen->packagePanel.share));
     EXPECT_TRUE(isShareRunning);
     step();
     EXPECT_TRUE(backend().capturedFiles().empty());
@@ -284,9 +285,9 @@ TEST_F(PackageCompletionTest, AFailedCaptureGivesNothingAndFreesThePanel) {
     EXPECT_EQ(host->calls, (std::vector<std::string>{"showLoadingBar"}));
     advance(2.0);
     EXPECT_EQ(getInt("hint_unit"), hints);
-    EXPECT_EQ(screen->packege_image->getTextureName(), "Package_complate_1.png");
-    EXPECT_TRUE(screen->packege_share_btn->isVisible()) << "the share can be tried again";
-    tap(at(screen->packege_next_btn));
+    EXPECT_EQ(screen->packagePanel.image->getTextureName(), "Package_complate_1.png");
+    EXPECT_TRUE(screen->packagePanel.share->isVisible()) << "the share can be tried again";
+    tap(at(screen->packagePanel.next));
     advance(1.2);
     EXPECT_NE(runningPuzzle(), screen);
     EXPECT_EQ(Sub_level_sub_int, 1);

@@ -16,7 +16,7 @@ class Hints : public PlayFixture {
         tapBar(5);
         advance(0.85);
     }
-    std::vector<int> revealed() const { return screen->revealedLetters; }
+    std::vector<int> revealed() const { return screen->board.revealedLetters; }
 };
 
 // 1/1/4: S U N / C A R / P E N; words SUN, CAR, PEN.
@@ -39,16 +39,16 @@ TEST_F(Hints, CycleThroughTheWordsSkippingFoundAndFullOnesUntilDisabled) {
     EXPECT_EQ(revealed(), (std::vector<int>{2, 1, 2}));
     hint();  // SUN's last letter
     EXPECT_EQ(revealed(), (std::vector<int>{3, 1, 2}));
-    EXPECT_EQ(screen->barButtons[5]->getOpacity(), 255);
+    EXPECT_EQ(screen->hud.barButtons[5]->getOpacity(), 255);
     hint();  // SUN full, CAR found -> PEN's last letter: nothing can take a hint now
     EXPECT_EQ(revealed(), (std::vector<int>{3, 1, 3}));
-    EXPECT_TRUE(screen->noHintPossible);
-    EXPECT_EQ(screen->barButtons[5]->getOpacity(), 150);
-    EXPECT_EQ(screen->barLabels[5]->getOpacity(), 150);
-    EXPECT_EQ(screen->hintCounter->getOpacity(), 150);
+    EXPECT_TRUE(screen->board.noHintPossible);
+    EXPECT_EQ(screen->hud.barButtons[5]->getOpacity(), 150);
+    EXPECT_EQ(screen->hud.barLabels[5]->getOpacity(), 150);
+    EXPECT_EQ(screen->hud.hintCounter->getOpacity(), 150);
     // Seven hints on an unsolved puzzle cost seven; the disabled button takes no tap.
     EXPECT_EQ(store().getIntegerForKey("hint_unit"), 3);
-    EXPECT_EQ(screen->hintCounter->getString(), "(03)");
+    EXPECT_EQ(screen->hud.hintCounter->getString(), "(03)");
     tapBar(5);
     EXPECT_FALSE(screen->touch_lock);
     EXPECT_EQ(store().getIntegerForKey("hint_unit"), 3);
@@ -61,13 +61,13 @@ TEST_F(Hints, CompletedPuzzleGivesHintsForFree) {
     hint();
     EXPECT_EQ(revealed(), (std::vector<int>{1, 1, 0}));
     EXPECT_EQ(store().getIntegerForKey("hint_unit"), 10);
-    EXPECT_EQ(screen->hintCounter->getString(), "(10)");
+    EXPECT_EQ(screen->hud.hintCounter->getString(), "(10)");
 }
 
 TEST_F(Hints, ZeroBalanceOpensTheVideoOffer) {
     store().setIntegerForKey("hint_unit", 0);
     open(1, 1, 4);
-    EXPECT_EQ(screen->hintCounter->getString(), "(00)");
+    EXPECT_EQ(screen->hud.hintCounter->getString(), "(00)");
     tapBar(5);
     EXPECT_TRUE(screen->touch_lock);
     EXPECT_EQ(screen->action_int, 101);
@@ -94,7 +94,7 @@ TEST_F(Hints, ShopHandshakeRefreshesTheCounter) {
     store().setIntegerForKey("hint_unit", 25);
     UpdateBool = true;
     screen->UpdateHintLabal();
-    EXPECT_EQ(screen->hintCounter->getString(), "(25)");
+    EXPECT_EQ(screen->hud.hintCounter->getString(), "(25)");
     EXPECT_EQ(game::hintBalance(), 25);
     EXPECT_FALSE(UpdateBool);
     EXPECT_FALSE(screen->isScheduled("UpdateHintLabal"));

@@ -69,16 +69,17 @@ class PlayFixture : public testsupport::EngineFixture {
 
     // World point of tile k's current drawing position.
     engine::Vec2 tilePoint(int k) const {
-        return screen->boardLayer->convertToWorldSpace(screen->tiles[k].box->getPosition());
+        return screen->board.layer->convertToWorldSpace(screen->board.tiles[k].box->getPosition());
     }
     // World point of the home position of cell q.
     engine::Vec2 cellPoint(int q) const {
-        return screen->boardLayer->convertToWorldSpace(screen->homePositions[q]);
+        return screen->board.layer->convertToWorldSpace(screen->board.homePositions[q]);
     }
     // The tile whose current cell is q, 0 for an empty cell.
     int tileInCell(int q) const {
         for (int k = 1; k <= screen->model.cell_count; ++k)
-            if (screen->tiles[k].currentCell == q && screen->tiles[k].state != play_area::TileState::Removed)
+            if (screen->board.tiles[k].currentCell == q &&
+                screen->board.tiles[k].state != play_area::TileState::Removed)
                 return k;
         return 0;
     }
@@ -99,7 +100,7 @@ class PlayFixture : public testsupport::EngineFixture {
         return game::puzzleRecordKey(lavel_int, sub_level_int, Sub_level_sub_int, index);
     }
     // Word box m (1-based) of word j.
-    const play_area::WordBox& wordBox(int j, int m) const { return screen->wordBoxes[j][m - 1]; }
+    const play_area::WordBox& wordBox(int j, int m) const { return screen->board.wordBoxes[j][m - 1]; }
     bool boxFilled(int j, int m) const {
         const auto& wb = wordBox(j, m);
         return wb.box->getTextureName() == "main_box_paly.png" && wb.letter->getScaleX() == 1.0f;

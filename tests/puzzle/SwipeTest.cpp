@@ -16,16 +16,16 @@ TEST_F(Swipe, PressWithoutMovingSubmitsOneLetter) {
     open(1, 1, 1);
     touchDown(cellPoint(6));
     EXPECT_TRUE(screen->touch_lock);
-    EXPECT_EQ(screen->firstCell, 6);
-    EXPECT_EQ(screen->tiles[6].state, play_area::TileState::Selected);
-    EXPECT_EQ(screen->tiles[6].box->getOpacity(), 150);
+    EXPECT_EQ(screen->board.firstCell, 6);
+    EXPECT_EQ(screen->board.tiles[6].state, play_area::TileState::Selected);
+    EXPECT_EQ(screen->board.tiles[6].box->getOpacity(), 150);
     EXPECT_NE(screen->getChildByTag(10001), nullptr);
     touchUp(cellPoint(6));
     // "D" is no word: a miss, counted as an attempt; the lock goes 0.5 s later.
-    EXPECT_EQ(screen->attempt_count, 1);
-    EXPECT_EQ(screen->firstCell, 0);
-    EXPECT_EQ(screen->tiles[6].state, play_area::TileState::Normal);
-    EXPECT_EQ(screen->tiles[6].box->getOpacity(), 255);
+    EXPECT_EQ(screen->board.attempt_count, 1);
+    EXPECT_EQ(screen->board.firstCell, 0);
+    EXPECT_EQ(screen->board.tiles[6].state, play_area::TileState::Normal);
+    EXPECT_EQ(screen->board.tiles[6].box->getOpacity(), 255);
     EXPECT_EQ(screen->getChildByTag(10001), nullptr);
     EXPECT_TRUE(screen->touch_lock);
     advance(0.5);
@@ -41,8 +41,8 @@ TEST_F(Swipe, OnlyTheEightNeighboursExtend) {
         const bool neighbour = std::max(dr, dc) == 1;
         touchDown(cellPoint(6));
         touchMove(cellPoint(target));
-        EXPECT_EQ(screen->pathLength, neighbour ? 1 : 0) << target;
-        EXPECT_EQ(screen->lastCell, neighbour ? target : 6) << target;
+        EXPECT_EQ(screen->board.pathLength, neighbour ? 1 : 0) << target;
+        EXPECT_EQ(screen->board.lastCell, neighbour ? target : 6) << target;
         touchUp(cellPoint(target));
         advance(0.6);
     }
@@ -52,12 +52,12 @@ TEST_F(Swipe, FarTileIsReachedThroughANeighbour) {
     open(1, 1, 1);
     touchDown(cellPoint(1));
     touchMove(cellPoint(3));  // two cells away: nothing
-    EXPECT_EQ(screen->pathLength, 0);
+    EXPECT_EQ(screen->board.pathLength, 0);
     touchMove(cellPoint(2));
     touchMove(cellPoint(3));
-    EXPECT_EQ(screen->pathLength, 2);
-    EXPECT_EQ(std::string(screen->tracedLetters.begin(), screen->tracedLetters.end()), "FIS");
-    EXPECT_EQ(screen->previewCount, 3);
+    EXPECT_EQ(screen->board.pathLength, 2);
+    EXPECT_EQ(std::string(screen->board.tracedLetters.begin(), screen->board.tracedLetters.end()), "FIS");
+    EXPECT_EQ(screen->board.previewCount, 3);
 }
 
 TEST_F(Swipe, SteppingBackShrinksByOneAndEarlierTilesAreIgnored) {
@@ -66,26 +66,26 @@ TEST_F(Swipe, SteppingBackShrinksByOneAndEarlierTilesAreIgnored) {
     touchMove(cellPoint(2));
     touchMove(cellPoint(6));
     touchMove(cellPoint(5));
-    ASSERT_EQ(screen->pathLength, 3);  // F I D C
+    ASSERT_EQ(screen->board.pathLength, 3);  // F I D C
     // Onto tile 1: in the selection but not the previous one: nothing.
     touchMove(cellPoint(1));
-    EXPECT_EQ(screen->pathLength, 3);
-    EXPECT_EQ(screen->lastCell, 5);
+    EXPECT_EQ(screen->board.pathLength, 3);
+    EXPECT_EQ(screen->board.lastCell, 5);
     // Back onto 6 (the previous tile): 5 leaves the selection.
     touchMove(cellPoint(6));
-    EXPECT_EQ(screen->pathLength, 2);
-    EXPECT_EQ(screen->lastCell, 6);
-    EXPECT_EQ(screen->tiles[5].state, play_area::TileState::Normal);
-    EXPECT_EQ(screen->tiles[5].box->getOpacity(), 255);
-    EXPECT_EQ(screen->previewCount, 3);
+    EXPECT_EQ(screen->board.pathLength, 2);
+    EXPECT_EQ(screen->board.lastCell, 6);
+    EXPECT_EQ(screen->board.tiles[5].state, play_area::TileState::Normal);
+    EXPECT_EQ(screen->board.tiles[5].box->getOpacity(), 255);
+    EXPECT_EQ(screen->board.previewCount, 3);
     EXPECT_EQ(screen->getChildByTag(10004), nullptr);
-    EXPECT_EQ(std::string(screen->tracedLetters.begin(), screen->tracedLetters.end()), "FID");
+    EXPECT_EQ(std::string(screen->board.tracedLetters.begin(), screen->board.tracedLetters.end()), "FID");
     // Back to the first tile, but never below it.
     touchMove(cellPoint(2));
     touchMove(cellPoint(1));
-    EXPECT_EQ(screen->pathLength, 0);
+    EXPECT_EQ(screen->board.pathLength, 0);
     touchMove(cellPoint(2));  // forward again
-    EXPECT_EQ(screen->pathLength, 1);
+    EXPECT_EQ(screen->board.pathLength, 1);
 }
 
 TEST_F(Swipe, NearTestFollowsTheGridSize) {
@@ -101,7 +101,7 @@ TEST_F(Swipe, NearTestFollowsTheGridSize) {
         for (float off : {c.reach - 0.5f, c.reach + 0.5f}) {
             touchDown(cellPoint(1));
             touchMove(cellPoint(2) - engine::Vec2(off, 0.0f));
-            EXPECT_EQ(screen->pathLength, off <= c.reach ? 1 : 0) << c.n << " " << off;
+            EXPECT_EQ(screen->board.pathLength, off <= c.reach ? 1 : 0) << c.n << " " << off;
             touchUp(cellPoint(2));
             advance(0.6);
         }
@@ -120,21 +120,21 @@ TEST_F(Swipe, PreviewRowPlacesLetters) {
     touchMove(cellPoint(2));
     EXPECT_EQ(first->getPositionX(), 287.0f);  // integer part of 295 - 7.5
     EXPECT_EQ(screen->getChildByTag(10002)->getPositionX(), 332.0f);
-    EXPECT_EQ(screen->previewX, 332);
-    EXPECT_FLOAT_EQ(screen->letterSpacing, 45.0f);
+    EXPECT_EQ(screen->board.previewX, 332);
+    EXPECT_FLOAT_EQ(screen->board.letterSpacing, 45.0f);
 }
 
 TEST_F(Swipe, TouchesIgnoredUnderShopPopupAndAfterTheLastWord) {
     open(1, 1, 1);
     Shop_open = true;
     touchDown(cellPoint(6));
-    EXPECT_EQ(screen->firstCell, 0);
+    EXPECT_EQ(screen->board.firstCell, 0);
     touchUp(cellPoint(6));
     Shop_open = false;
 
     issubPopupOpen = true;
     touchDown(cellPoint(6));
-    EXPECT_EQ(screen->firstCell, 0);
+    EXPECT_EQ(screen->board.firstCell, 0);
     EXPECT_FALSE(screen->touch_lock);
     touchUp(cellPoint(6));
     issubPopupOpen = false;
@@ -146,15 +146,15 @@ TEST_F(Swipe, TouchesIgnoredUnderShopPopupAndAfterTheLastWord) {
                                {engine::Touch{1, cellPoint(1), cellPoint(1), cellPoint(1)}});
     director().dispatchTouches(engine::TouchPhase::Moved,
                                {engine::Touch{1, cellPoint(2), cellPoint(1), cellPoint(1)}});
-    EXPECT_EQ(screen->firstCell, 6);
-    EXPECT_EQ(screen->pathLength, 0);
+    EXPECT_EQ(screen->board.firstCell, 6);
+    EXPECT_EQ(screen->board.pathLength, 0);
     director().dispatchTouches(engine::TouchPhase::Ended,
                                {engine::Touch{1, cellPoint(2), cellPoint(1), cellPoint(2)}});
-    EXPECT_EQ(screen->firstCell, 6);
+    EXPECT_EQ(screen->board.firstCell, 6);
     director().dispatchTouches(engine::TouchPhase::Ended,
                                {engine::Touch{0, cellPoint(6), cellPoint(6), cellPoint(6)}});
-    EXPECT_EQ(screen->firstCell, 0);
-    EXPECT_EQ(screen->attempt_count, 1);
+    EXPECT_EQ(screen->board.firstCell, 0);
+    EXPECT_EQ(screen->board.attempt_count, 1);
 }
 
 TEST_F(Swipe, ButtonTapPressesLocksAndDelays) {
@@ -163,13 +163,13 @@ TEST_F(Swipe, ButtonTapPressesLocksAndDelays) {
     EXPECT_TRUE(screen->touch_lock);
     EXPECT_EQ(screen->action_int, 30);
     advance(0.1);
-    EXPECT_NEAR(screen->barButtons[3]->getScaleX(), 0.9f, 1e-3);
-    EXPECT_NEAR(screen->barButtons[3]->getScaleY(), 1.0f, 1e-3);
+    EXPECT_NEAR(screen->hud.barButtons[3]->getScaleX(), 0.9f, 1e-3);
+    EXPECT_NEAR(screen->hud.barButtons[3]->getScaleY(), 1.0f, 1e-3);
     advance(0.1);
-    EXPECT_NEAR(screen->barButtons[3]->getScaleY(), 0.9f, 1e-3);
+    EXPECT_NEAR(screen->hud.barButtons[3]->getScaleY(), 0.9f, 1e-3);
     advance(0.1);
-    EXPECT_NEAR(screen->barButtons[3]->getScaleX(), 1.0f, 1e-3);
-    EXPECT_NEAR(screen->barButtons[3]->getScaleY(), 1.0f, 1e-3);
+    EXPECT_NEAR(screen->hud.barButtons[3]->getScaleX(), 1.0f, 1e-3);
+    EXPECT_NEAR(screen->hud.barButtons[3]->getScaleY(), 1.0f, 1e-3);
     // A second tap while locked does nothing.
     tapBar(1);
     EXPECT_EQ(screen->action_int, 30);

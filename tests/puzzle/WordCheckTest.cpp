@@ -18,19 +18,19 @@ using State = play_area::TileState;
 TEST_F(WordCheck, FoundWordIsCrushedAndTheColumnsFall) {
     open(1, 1, 1);
     trace({5, 10, 13});
-    EXPECT_EQ(screen->found_word_count, 1);
-    EXPECT_EQ(screen->attempt_count, 1);
-    EXPECT_TRUE(screen->wordFound[0]);
+    EXPECT_EQ(screen->board.found_word_count, 1);
+    EXPECT_EQ(screen->board.attempt_count, 1);
+    EXPECT_TRUE(screen->board.wordFound[0]);
     for (int k : {5, 10, 13}) {
-        EXPECT_EQ(screen->tiles[k].state, State::Removed);
-        EXPECT_EQ(screen->tiles[k].box->getLocalZOrder(), 10);
+        EXPECT_EQ(screen->board.tiles[k].state, State::Removed);
+        EXPECT_EQ(screen->board.tiles[k].box->getLocalZOrder(), 10);
     }
     EXPECT_EQ(screen->getChildByTag(10001), nullptr);  // preview row gone
-    EXPECT_EQ(screen->barButtons[2]->getOpacity(), 255);
+    EXPECT_EQ(screen->hud.barButtons[2]->getOpacity(), 255);
     EXPECT_EQ(store().getIntegerForKey(recordKey(0)), 1);
     EXPECT_EQ(store().getIntegerForKey("Leaderboard_Word"), 1);
-    EXPECT_EQ(screen->columnHoles[1], 13);  // rows 1 and 3 of column 1 emptied
-    EXPECT_EQ(screen->columnHoles[2], 10);
+    EXPECT_EQ(screen->board.columnHoles[1], 13);  // rows 1 and 3 of column 1 emptied
+    EXPECT_EQ(screen->board.columnHoles[2], 10);
 
     advance(1.0);
     // Column 1 (rows 0..3: F C B T, C and T removed): B falls to row 3, F to row 2.
@@ -42,15 +42,15 @@ TEST_F(WordCheck, FoundWordIsCrushedAndTheColumnsFall) {
     EXPECT_EQ(tileInCell(10), 6);
     EXPECT_EQ(tileInCell(6), 2);
     EXPECT_EQ(tileInCell(2), 0);
-    EXPECT_EQ(screen->tiles[9].box->getPosition(), screen->homePositions[13]);
-    EXPECT_EQ(screen->tiles[1].box->getPosition(), screen->homePositions[9]);
+    EXPECT_EQ(screen->board.tiles[9].box->getPosition(), screen->board.homePositions[13]);
+    EXPECT_EQ(screen->board.tiles[1].box->getPosition(), screen->board.homePositions[9]);
     // The removed tiles lie below the visible area; CAT's boxes are filled.
-    for (int k : {5, 10, 13}) EXPECT_EQ(screen->tiles[k].box->getPositionY(), -600.0f);
+    for (int k : {5, 10, 13}) EXPECT_EQ(screen->board.tiles[k].box->getPositionY(), -600.0f);
     for (int m = 1; m <= 3; ++m) EXPECT_TRUE(boxFilled(0, m));
     EXPECT_TRUE(boxEmpty(1, 1));
     EXPECT_FALSE(screen->touch_lock);
     // The record holds what the word changed.
-    const auto& record = screen->undoRecords[1];
+    const auto& record = screen->board.undoRecords[1];
     EXPECT_EQ(record.word, 0);
     EXPECT_TRUE(record.removed[5] && record.removed[10] && record.removed[13]);
     EXPECT_TRUE(record.moved[1] && record.moved[9] && record.moved[2] && record.moved[6]);
@@ -60,18 +60,18 @@ TEST_F(WordCheck, FoundWordIsCrushedAndTheColumnsFall) {
 TEST_F(WordCheck, BackwardsTraceMissesAndCaseIsIgnored) {
     open(1, 1, 1);
     trace({13, 10, 5});  // T A C
-    EXPECT_EQ(screen->found_word_count, 0);
-    EXPECT_EQ(screen->attempt_count, 1);
-    EXPECT_EQ(screen->tiles[5].state, State::Normal);
+    EXPECT_EQ(screen->board.found_word_count, 0);
+    EXPECT_EQ(screen->board.attempt_count, 1);
+    EXPECT_EQ(screen->board.tiles[5].state, State::Normal);
     EXPECT_EQ(store().getIntegerForKey(recordKey(0)), 0);
 
     open(1, 1, 5);  // letters "sunCARpen", words SUN, car, Pen
     trace({1, 2, 3});
-    EXPECT_EQ(screen->found_word_count, 1);
-    EXPECT_TRUE(screen->wordFound[0]);
+    EXPECT_EQ(screen->board.found_word_count, 1);
+    EXPECT_TRUE(screen->board.wordFound[0]);
     advance(1.1);
     trace({4, 5, 6});
-    EXPECT_TRUE(screen->wordFound[1]);
+    EXPECT_TRUE(screen->board.wordFound[1]);
 }
 
 TEST_F(WordCheck, LeaderboardCountsOnlyTheFirstFindOfAWord) {
@@ -79,9 +79,9 @@ TEST_F(WordCheck, LeaderboardCountsOnlyTheFirstFindOfAWord) {
     store().setIntegerForKey("Leaderboard_Word", 7);
     open(1, 1, 1);
     trace({5, 10, 13});
-    EXPECT_EQ(screen->found_word_count, 1);
+    EXPECT_EQ(screen->board.found_word_count, 1);
     EXPECT_EQ(store().getIntegerForKey("Leaderboard_Word"), 7);
-    EXPECT_EQ(screen->barButtons[2]->getOpacity(), 255);  // Undo is enabled all the same
+    EXPECT_EQ(screen->hud.barButtons[2]->getOpacity(), 255);  // Undo is enabled all the same
 }
 
 TEST_F(WordCheck, MissShakesTheFirstUnfoundWord) {
@@ -101,7 +101,7 @@ TEST_F(WordCheck, MissShakesTheFirstUnfoundWord) {
     advance(0.1);
     EXPECT_NEAR(wordBox(1, 1).box->getPositionX(), dogsX + 10.0f, 1e-3);
     EXPECT_NEAR(wordBox(0, 1).box->getPositionX(), catX, 1e-3);
-    EXPECT_EQ(screen->attempt_count, 3);
+    EXPECT_EQ(screen->board.attempt_count, 3);
 }
 
 TEST_F(WordCheck, AnagramTraceCountsAgainAndSolvesThePuzzle) {
@@ -109,25 +109,25 @@ TEST_F(WordCheck, AnagramTraceCountsAgainAndSolvesThePuzzle) {
     trace({1, 2, 3});
     advance(1.1);
     trace({5, 4, 7});  // CAT again, from the second set of letters
-    EXPECT_EQ(screen->found_word_count, 2);
-    EXPECT_EQ(screen->attempt_count, 2);
-    EXPECT_FALSE(screen->wordFound[1]);  // DOG never found, yet the puzzle is solved
+    EXPECT_EQ(screen->board.found_word_count, 2);
+    EXPECT_EQ(screen->board.attempt_count, 2);
+    EXPECT_FALSE(screen->board.wordFound[1]);  // DOG never found, yet the puzzle is solved
     EXPECT_EQ(screen->action_int, 1);
     EXPECT_TRUE(screen->touch_lock);
     EXPECT_EQ(store().getIntegerForKey("Rendum_Word"), 2);
-    EXPECT_EQ(screen->praiseText, "GOOD JOB!");
+    EXPECT_EQ(screen->board.praiseText, "GOOD JOB!");
 
     // The bar and the back button no longer react, nor does the board.
     advance(1.05);
     EXPECT_FALSE(screen->touch_lock);
     touchDown(cellPoint(6));
-    EXPECT_EQ(screen->firstCell, 0);
+    EXPECT_EQ(screen->board.firstCell, 0);
     touchUp(cellPoint(6));
     tapBar(3);
     tap(ui::viewPointTop(56, 1075));
     EXPECT_EQ(screen->action_int, 1);
     EXPECT_FALSE(screen->touch_lock);
-    EXPECT_EQ(screen->found_word_count, 2);
+    EXPECT_EQ(screen->board.found_word_count, 2);
 }
 
 TEST_F(WordCheck, PraiseIsTypedLetterByLetterThenTheCompletionRuns) {
@@ -139,19 +139,19 @@ TEST_F(WordCheck, PraiseIsTypedLetterByLetterThenTheCompletionRuns) {
     }
     // The last find typed at once 0.5 s after it; 1.1 s later all five letters are there.
     EXPECT_EQ(store().getIntegerForKey("Rendum_Word"), 1);
-    EXPECT_EQ(screen->praiseText, "COOL!");
+    EXPECT_EQ(screen->board.praiseText, "COOL!");
     std::string typed;
     for (int i = 0; i < 5; ++i) {
-        auto* label = dynamic_cast<engine::Label*>(screen->boardLayer->getChildByTag(2000 + i));
+        auto* label = dynamic_cast<engine::Label*>(screen->board.layer->getChildByTag(2000 + i));
         ASSERT_NE(label, nullptr) << i;
         typed += label->getString();
         EXPECT_EQ(label->getPositionY(), 580.0f);
     }
     EXPECT_EQ(typed, "COOL!");
     // Each letter stands 50 after the one before (all earlier ones shift 13 left per new letter).
-    EXPECT_EQ(screen->boardLayer->getChildByTag(2004)->getPositionX(),
-              screen->boardLayer->getChildByTag(2003)->getPositionX() + 50.0f);
-    EXPECT_EQ(screen->boardLayer->getChildByTag(2000)->getPositionX(), 255.0f - 5 * 13.0f);
+    EXPECT_EQ(screen->board.layer->getChildByTag(2004)->getPositionX(),
+              screen->board.layer->getChildByTag(2003)->getPositionX() + 50.0f);
+    EXPECT_EQ(screen->board.layer->getChildByTag(2000)->getPositionX(), 255.0f - 5 * 13.0f);
 }
 
 TEST_F(WordCheck, PraiseTimeline) {
@@ -161,19 +161,19 @@ TEST_F(WordCheck, PraiseTimeline) {
     trace({4, 5, 6});
     advance(1.1);
     trace({7, 8, 9});
-    EXPECT_EQ(screen->praiseText, "GOOD JOB!");
+    EXPECT_EQ(screen->board.praiseText, "GOOD JOB!");
     advance(0.52);  // first letter at 0.5 s
-    ASSERT_NE(screen->boardLayer->getChildByTag(2000), nullptr);
-    EXPECT_EQ(screen->boardLayer->getChildByTag(2000)->getPositionX(), 255.0f);
-    EXPECT_EQ(screen->boardLayer->getChildByTag(2001), nullptr);
+    ASSERT_NE(screen->board.layer->getChildByTag(2000), nullptr);
+    EXPECT_EQ(screen->board.layer->getChildByTag(2000)->getPositionX(), 255.0f);
+    EXPECT_EQ(screen->board.layer->getChildByTag(2001), nullptr);
     advance(0.05);
-    ASSERT_NE(screen->boardLayer->getChildByTag(2001), nullptr);
-    EXPECT_EQ(screen->boardLayer->getChildByTag(2000)->getPositionX(), 242.0f);
-    EXPECT_EQ(screen->boardLayer->getChildByTag(2001)->getPositionX(), 292.0f);
+    ASSERT_NE(screen->board.layer->getChildByTag(2001), nullptr);
+    EXPECT_EQ(screen->board.layer->getChildByTag(2000)->getPositionX(), 242.0f);
+    EXPECT_EQ(screen->board.layer->getChildByTag(2001)->getPositionX(), 292.0f);
     // "GOOD JOB!": the space is 25 after the D.
     advance(0.2);
-    EXPECT_EQ(screen->boardLayer->getChildByTag(2004)->getPositionX(),
-              screen->boardLayer->getChildByTag(2003)->getPositionX() + 25.0f);
+    EXPECT_EQ(screen->board.layer->getChildByTag(2004)->getPositionX(),
+              screen->board.layer->getChildByTag(2003)->getPositionX() + 25.0f);
     advance(1.0);
     EXPECT_FALSE(screen->isScheduled("randum_Create"));
 }
@@ -182,11 +182,11 @@ TEST_F(WordCheck, LockIsKeptUntilTheFallOfALongWord) {
     open(1, 1, 3, 5.0);  // 8 x 8
     // GRASSHOPPER: row 5 (cells 41..48), then up to 40, 39, 38.
     trace({41, 42, 43, 44, 45, 46, 47, 48, 40, 39, 38});
-    ASSERT_EQ(screen->found_word_count, 1);
+    ASSERT_EQ(screen->board.found_word_count, 1);
     advance(1.05);
     EXPECT_TRUE(screen->touch_lock);  // the fall runs at 1.1 s
     touchDown(cellPoint(9));
-    EXPECT_EQ(screen->firstCell, 0);
+    EXPECT_EQ(screen->board.firstCell, 0);
     touchUp(cellPoint(9));
     advance(0.1);
     EXPECT_FALSE(screen->touch_lock);
@@ -210,10 +210,10 @@ TEST_F(WordCheck, TileSpinningAwayCannotStartASelection) {
     // Tile 64 (removed last, in flight 0.9 .. 1.5 s): find a moment where it is
     // on screen and no tile in play covers its centre.
     auto coveredByPlay = [&](engine::Vec2 world) {
-        const engine::Vec2 p = screen->boardLayer->convertToNodeSpace(world);
+        const engine::Vec2 p = screen->board.layer->convertToNodeSpace(world);
         for (int k = 1; k <= 64; ++k)
-            if (screen->tiles[k].state != State::Removed &&
-                screen->tiles[k].box->getBoundingBox().containsPoint(p))
+            if (screen->board.tiles[k].state != State::Removed &&
+                screen->board.tiles[k].box->getBoundingBox().containsPoint(p))
                 return true;
         return false;
     };
@@ -226,8 +226,8 @@ TEST_F(WordCheck, TileSpinningAwayCannotStartASelection) {
     }
     ASSERT_TRUE(clear);
     touchDown(flying);
-    EXPECT_EQ(screen->tiles[64].state, State::Removed);
-    EXPECT_EQ(screen->firstCell, 0);
+    EXPECT_EQ(screen->board.tiles[64].state, State::Removed);
+    EXPECT_EQ(screen->board.firstCell, 0);
     EXPECT_FALSE(screen->touch_lock);
     touchUp(flying);
 }

@@ -45,7 +45,7 @@ class PlayerPath : public ScreenFixture {
         advance(3.1);
         EXPECT_EQ(director().getRunningScene(), puzzleScene);
         EXPECT_EQ(director().getSceneCount(), 1u);
-        EXPECT_TRUE(screen->complate_layer->isVisible());
+        EXPECT_TRUE(screen->completion.layer->isVisible());
         advance(2.0);
     }
 };
@@ -59,7 +59,7 @@ TEST_F(PlayerPath, PuzzleFiveLoadingScreenThenNext) {
     solveThroughTheLoadingScreen(screen);
     EXPECT_EQ(getInt("Save_Format_Int_1_1_1_1001"), 6);
 
-    tapNode(screen->complate_buttons[4]);
+    tapNode(screen->completion.buttons[4]);
     advance(0.5 + 0.6);
     auto* next = runningScreen<play_area>();
     ASSERT_NE(next, nullptr);
@@ -79,11 +79,11 @@ TEST_F(PlayerPath, PuzzleTwentyOpensTheNextSubPackage) {
     EXPECT_EQ(getInt("level_info_1"), 2);
 
     // Next opens the package panel; its Next the next sub-package's first puzzle.
-    tapNode(screen->complate_buttons[4]);
+    tapNode(screen->completion.buttons[4]);
     advance(2.0);
-    ASSERT_NE(screen->packege_next_btn, nullptr);
-    EXPECT_EQ(screen->packege_next_btn->getTag(), 0);
-    tapNode(screen->packege_next_btn);
+    ASSERT_NE(screen->packagePanel.next, nullptr);
+    EXPECT_EQ(screen->packagePanel.next->getTag(), 0);
+    tapNode(screen->packagePanel.next);
     advance(0.5 + 0.6);
     auto* next = runningScreen<play_area>();
     ASSERT_NE(next, nullptr);

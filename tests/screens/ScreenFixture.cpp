@@ -35,13 +35,14 @@ std::vector<int> findPath(const play_area& screen, const std::string& word) {
     const int n = screen.model.grid_side;
     std::vector<int> tileAt(static_cast<size_t>(n * n + 1), 0);
     for (int k = 1; k <= n * n; ++k) {
-        const auto& tile = screen.tiles[static_cast<size_t>(k)];
+        const auto& tile = screen.board.tiles[static_cast<size_t>(k)];
         if (tile.state != play_area::TileState::Removed) tileAt[static_cast<size_t>(tile.currentCell)] = k;
     }
     auto letterAt = [&](int cell) {
         const int k = tileAt[static_cast<size_t>(cell)];
-        return k == 0 ? '\0'
-                      : static_cast<char>(std::toupper(screen.tiles[static_cast<size_t>(k)].letterChar));
+        return k == 0
+                   ? '\0'
+                   : static_cast<char>(std::toupper(screen.board.tiles[static_cast<size_t>(k)].letterChar));
     };
     std::vector<int> cells;
     std::function<bool(int)> extend = [&](int cell) {
@@ -76,11 +77,11 @@ void ScreenFixture::solve(play_area* screen) {
     while (!screen->isSolved()) {
         std::vector<int> path;
         for (size_t j = 0; j < screen->model.words.size() && path.empty(); ++j)
-            if (!screen->wordFound[j]) path = findPath(*screen, screen->model.words[j]);
+            if (!screen->board.wordFound[j]) path = findPath(*screen, screen->model.words[j]);
         ASSERT_FALSE(path.empty()) << "no unfound word can be traced";
         std::vector<engine::Vec2> points;
         for (int k : path) {
-            const auto* box = screen->tiles[static_cast<size_t>(k)].box;
+            const auto* box = screen->board.tiles[static_cast<size_t>(k)].box;
             points.push_back(box->getParent()->convertToWorldSpace(box->getPosition()));
         }
         trace(points);

@@ -20,10 +20,18 @@
 //   play_area_completion.cpp, play_area_hidden.cpp, play_area_package.cpp:
 //                          completion, hidden words and package completion
 //
+// State: the screen's own fields are few (`model`, `touch_lock`, `action_int`,
+// `elapsed_seconds`, the stored rating); everything else sits in a named part:
+// `board` (grid, tiles, word boxes, the play, the selection, the praise),
+// `hud` (bars, back button, title, star row, banners), `completion` (the
+// completion panel and its results), `wordsList` and `packagePanel`. Buttons,
+// the touch lock and the popups follow the screen kit (ui/).
+//
 // Variations: the daily puzzle screen is this screen with a few named
 // differences. They are the protected virtual methods under "Variations"
 // below (and the virtual action handlers); their defaults are the package
-// puzzle's behaviour.
+// puzzle's behaviour. Among them `buildAgain` (the new screen that replay and
+// next open) and `completionButtons` (the completion panel's button table).
 //
 // Timing: everything runs on the main thread in the director's fixed step;
 // delayed calls are one-shot schedules on the screen under the key that names

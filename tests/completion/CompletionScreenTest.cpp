@@ -4,6 +4,7 @@
 // the quest notices, the panel's buttons and the dispatcher codes that leave.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "CompletionFixture.h"
@@ -393,6 +394,45 @@ TEST_F(CompletionScreenTest, ACompletionWithAPopupOpenOnlyClosesThePanel) {
     EXPECT_EQ(screen->completion.layer->getScale(), 0.0f);
     EXPECT_EQ(getInt(game::puzzleRecordKey(1, 1, 4, 4)), 0) << "nothing is stored";
     EXPECT_TRUE(services->calls.empty());
+}
+
+// A screen derived the way the daily puzzle derives: its own completion
+// buttons (2 home, 3 replay) and its own rebuild.
+class TwoButtonPuzzle : public play_area {
+  public:
+    static std::shared_ptr<TwoButtonPuzzle> create() {
+        auto screen = std::make_shared<TwoButtonPuzzle>();
+        screen->initScreen();
+        return screen;
+    }
+
+  protected:
+    engine::ScenePtr buildAgain() const override { return ui::makeScene<TwoButtonPuzzle>(); }
+    std::vector<CompletionButton> completionButtons() const override {
+        return {{2, {260, 375}, 0}, {3, {390, 375}, 4}};
+    }
+};
+
+TEST_F(CompletionScreenTest, ADerivedScreenBringsItsOwnPanelButtonsAndRebuildsAsItself) {
+    lavel_int = 1, sub_level_int = 1, Sub_level_sub_int = 4;
+    show(ui::makeScene<TwoButtonPuzzle>());
+    screen = runningPuzzle();
+    advance(3.0);
+    solveWith(2);
+    EXPECT_EQ(screen->completion.buttons[1], nullptr);
+    EXPECT_EQ(screen->completion.buttons[4], nullptr);
+    ASSERT_NE(screen->completion.buttons[3], nullptr);
+    EXPECT_EQ(screen->completion.buttons[3]->getPosition(), engine::Vec2(390, 375));
+
+    play_area* before = screen;
+    pressPanel(3);  // replay, through the derived rebuild
+    ASSERT_NE(runningScreen<TwoButtonPuzzle>(), nullptr);
+    EXPECT_NE(runningPuzzle(), before);
+    EXPECT_EQ(Sub_level_sub_int, 4);
+
+    solveWith(2);
+    pressPanel(2);  // code 0 from this table: home
+    EXPECT_NE(runningScreen<Main_Screen>(), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "ui/Layout.h"
 
+namespace app {
+
 engine::ProgressBar* buildLoadingPicture(engine::Layer& layer) {
     ui::addSprite(layer, "Loading_BG.png", ui::viewPoint(320, 568));
     ui::addSprite(layer, "LOADING.png", ui::viewPoint(335, 180));
@@ -13,3 +15,5 @@ engine::ProgressBar* buildLoadingPicture(engine::Layer& layer) {
     bar->setPercentage(0.0f);
     return bar;
 }
+
+}  // namespace app

@@ -18,7 +18,7 @@ std::shared_ptr<Loading_Screen> Loading_Screen::create() {
 
 bool Loading_Screen::init() {
     ui::swallowAllTouches(*this);
-    auto* bar = buildLoadingPicture(*this);
+    auto* bar = app::buildLoadingPicture(*this);
     bar->runAction(engine::sequence(
         {engine::progressFromTo(3.0f, 0.0f, 100.0f), engine::callFunc([this] { loadingDone(); })}));
     return true;

@@ -18,7 +18,7 @@ std::shared_ptr<SplashScreen> SplashScreen::create() {
 
 bool SplashScreen::init() {
     ui::swallowAllTouches(*this);
-    auto* bar = buildLoadingPicture(*this);
+    auto* bar = app::buildLoadingPicture(*this);
     bar->runAction(engine::progressFromTo(3.0f, 0.0f, 100.0f));
     scheduleOnce([this](float) { gotoHome(); }, 3.1f, "gotoHome");
     return true;

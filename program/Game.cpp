@@ -19,7 +19,7 @@ void launchGame() {
     host::setHostActivity(std::make_unique<host::DesktopHost>());
     registerScreens();
     // The desktop's game services are the local stand-in.
-    PlayServiceBridge::getInstance()->setPlugin(std::make_unique<LocalPlayServices>());
+    PlayServiceBridge::getInstance()->setPlugin(std::make_unique<quests::LocalPlayServices>());
     app::createGameApplication().applicationDidFinishLaunching();
 }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace quests {
+
 // Events of a game-services plug-in, in the plug-in's slot order. A plug-in
 // may call them from inside one of its own operations; the listener must not
 // call back into the plug-in from an event.
@@ -74,3 +76,5 @@ class GameServicesPlugin {
     virtual void showAchievements() = 0;
     virtual void showAllLeaderboards() = 0;
 };
+
+}  // namespace quests

@@ -14,6 +14,8 @@
 #include "quests/Achievements.h"
 #include "quests/PlayServiceBridge.h"
 
+namespace quests {
+
 namespace {
 
 constexpr const char* kPlayerName = "Player";
@@ -172,3 +174,5 @@ void LocalPlayServices::showAllLeaderboards() {
     }
     openOverlay("Leaderboards", rows);
 }
+
+}  // namespace quests

@@ -2,7 +2,7 @@
 // The desktop stand-in for the game-services plug-in. Signing in creates a
 // local player profile (or signs the existing one in again); unlocked
 // achievements and the best score of each leaderboard are kept in tables of
-// their own in the save database (quests::GameServicesStore), outside the
+// their own in the save database (GameServicesStore), outside the
 // game's key space. "Show achievements" and "show all leaderboards" open an
 // in-game overlay over the running screen that lists them; a tap closes it.
 //
@@ -16,6 +16,8 @@
 
 #include "quests/GameServicesPlugin.h"
 #include "quests/GameServicesStore.h"
+
+namespace quests {
 
 class LocalPlayServices : public GameServicesPlugin {
   public:
@@ -37,14 +39,16 @@ class LocalPlayServices : public GameServicesPlugin {
     static const std::vector<std::string>& achievementNames();
     static const std::vector<std::string>& leaderboardNames();
     // The records (for the overlay and tests).
-    quests::GameServicesStore& records() { return records_; }
+    GameServicesStore& records() { return records_; }
 
     // Name of the overlay node added to the running scene.
     static constexpr const char* kOverlayName = "GameServicesOverlay";
 
   private:
     void ensureInitialised();
-    quests::GameServicesStore records_;
+    GameServicesStore records_;
     GameServicesListener* listener_ = nullptr;
     bool initialised_ = false;
 };
+
+}  // namespace quests

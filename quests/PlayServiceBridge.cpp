@@ -14,10 +14,10 @@ std::shared_ptr<PlayServiceBridge>& instanceSlot() {
 
 // Stands behind the bridge until a plug-in is installed: never signed in, so
 // the bridge sends nothing; every operation does nothing.
-class NoGameServices : public GameServicesPlugin {
+class NoGameServices : public quests::GameServicesPlugin {
   public:
     void init() override {}
-    void setListener(GameServicesListener*) override {}
+    void setListener(quests::GameServicesListener*) override {}
     bool isSignedIn() override { return false; }
     void signIn() override {}
     void signOut() override {}
@@ -42,21 +42,25 @@ PlayServiceBridge* PlayServiceBridge::getInstance() {
     return slot.get();
 }
 
+namespace quests {
+
 void resetPlayServiceBridge() {
     auto& slot = instanceSlot();
     if (slot) slot->setPlugin(nullptr);
     slot.reset();
 }
 
+}  // namespace quests
+
 bool PlayServiceBridge::init() {
     return true;
 }
 
-void PlayServiceBridge::setPlugin(std::unique_ptr<GameServicesPlugin> plugin) {
+void PlayServiceBridge::setPlugin(std::unique_ptr<quests::GameServicesPlugin> plugin) {
     plugin_ = std::move(plugin);
 }
 
-GameServicesPlugin& PlayServiceBridge::plugin() {
+quests::GameServicesPlugin& PlayServiceBridge::plugin() {
     if (!plugin_) plugin_ = std::make_unique<NoGameServices>();
     return *plugin_;
 }
@@ -98,11 +102,11 @@ void PlayServiceBridge::submitLeaderBoardScore() {
     const int word = store.getIntegerForKey("Leaderboard_Word");
     const int hidden = store.getIntegerForKey("Leaderboard_Hidden_Word");
     const int golden = store.getIntegerForKey("Leaderboard_Golden_Word");
-    plugin().submitScore(kLeaderboardStar, int64_t(star));
-    plugin().submitScore(kLeaderboardMedal, int64_t(medal));
+    plugin().submitScore(quests::kLeaderboardStar, int64_t(star));
+    plugin().submitScore(quests::kLeaderboardMedal, int64_t(medal));
     // Summed in 64 bits: two large 32-bit totals must not wrap into a negative score.
-    plugin().submitScore(kLeaderboardWord, int64_t(word) + int64_t(hidden));
-    plugin().submitScore(kLeaderboardGoldenWord, int64_t(golden));
+    plugin().submitScore(quests::kLeaderboardWord, int64_t(word) + int64_t(hidden));
+    plugin().submitScore(quests::kLeaderboardGoldenWord, int64_t(golden));
 }
 
 void PlayServiceBridge::showAllLeaderboards() {

@@ -13,7 +13,7 @@
 #include "engine/Layer.h"
 #include "quests/GameServicesPlugin.h"
 
-class PlayServiceBridge : public engine::Layer, public GameServicesListener {
+class PlayServiceBridge : public engine::Layer, public quests::GameServicesListener {
   public:
     static PlayServiceBridge* getInstance();
     // Always succeeds.
@@ -46,8 +46,8 @@ class PlayServiceBridge : public engine::Layer, public GameServicesListener {
     // services plug-in, a test its double). Until one is installed the bridge
     // talks to a plug-in that is never signed in and does nothing. Installing
     // a new one drops the old one; nullptr goes back to the one that does nothing.
-    void setPlugin(std::unique_ptr<GameServicesPlugin> plugin);
-    GameServicesPlugin& plugin();
+    void setPlugin(std::unique_ptr<quests::GameServicesPlugin> plugin);
+    quests::GameServicesPlugin& plugin();
 
     // --- Plug-in events: logged, nothing else. ---
     void onConnectionStatusChanged(int status) override;
@@ -82,8 +82,10 @@ class PlayServiceBridge : public engine::Layer, public GameServicesListener {
     const char* typeName() const override { return "PlayServiceBridge"; }
 
   private:
-    std::unique_ptr<GameServicesPlugin> plugin_;
+    std::unique_ptr<quests::GameServicesPlugin> plugin_;
 };
+
+namespace quests {
 
 // The leaderboards by their configured names, with the saved totals that feed them.
 inline constexpr const char* kLeaderboardStar = "Star Count";
@@ -93,3 +95,5 @@ inline constexpr const char* kLeaderboardGoldenWord = "Golden Word Count";
 
 // Drops the singleton and its plug-in, so the next getInstance starts afresh (tests).
 void resetPlayServiceBridge();
+
+}  // namespace quests

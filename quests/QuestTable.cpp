@@ -7,6 +7,8 @@
 
 int Quest_level_Entry[25][3];
 
+namespace quests {
+
 void resetQuestTableState() {
     for (auto& entry : Quest_level_Entry) entry[0] = entry[1] = entry[2] = 0;
     for (const QuestRow& row : kQuests) {
@@ -31,7 +33,7 @@ void copyCounter(int quest, const std::string& fromKey) {
 }
 
 bool destinationOpen(const QuestRow& row) {
-    if (row.needsOpenPackage != 0 && !quests::isPackageOpen(row.needsOpenPackage)) return false;
+    if (row.needsOpenPackage != 0 && !isPackageOpen(row.needsOpenPackage)) return false;
     if (row.unlockSubPackage != 0 && store().getIntegerForKey(game::unlockedPuzzleKey(
                                          row.destPackage, row.unlockSubPackage)) <= row.unlockAbove)
         return false;
@@ -39,8 +41,6 @@ bool destinationOpen(const QuestRow& row) {
 }
 
 }  // namespace
-
-namespace quests {
 
 const QuestRow* questRow(int quest) {
     if (quest < 1 || quest > kQuestCount) return nullptr;

@@ -13,6 +13,13 @@ namespace engine {
 class PlistValue;
 }
 
+// `Quest_level_Entry`[q] = (q, kind, open): kind 1 for a package quest, 0 for a
+// puzzle quest; open 1 while the destination button is active. Entries 0 and
+// 21..24 stay zero. Open flags only ever become 1 while the process lives.
+extern int Quest_level_Entry[25][3];
+
+namespace quests {
+
 inline constexpr int kQuestCount = 20;
 
 enum class QuestCounter {
@@ -82,14 +89,8 @@ inline constexpr std::array<HiddenWordQuestRow, 10> kHiddenWordQuests{{
     {3, 5, 17, 0, 28, 19, 25},
 }};
 
-// `Quest_level_Entry`[q] = (q, kind, open): kind 1 for a package quest, 0 for a
-// puzzle quest; open 1 while the destination button is active. Entries 0 and
-// 21..24 stay zero. Open flags only ever become 1 while the process lives.
-extern int Quest_level_Entry[25][3];
 // Restores `Quest_level_Entry` to its start values (tests, process start).
 void resetQuestTableState();
-
-namespace quests {
 
 // The row of quest q (1..20), or nullptr.
 const QuestRow* questRow(int quest);

@@ -10,12 +10,12 @@
 
 #include "quests/GameServicesPlugin.h"
 
-class RecordingGameServices : public GameServicesPlugin {
+class RecordingGameServices : public quests::GameServicesPlugin {
   public:
     explicit RecordingGameServices(bool signedIn = true) : signedIn_(signedIn) {}
 
     void init() override { calls.push_back("init"); }
-    void setListener(GameServicesListener* l) override {
+    void setListener(quests::GameServicesListener* l) override {
         listener = l;
         calls.push_back("setListener");
     }
@@ -44,7 +44,7 @@ class RecordingGameServices : public GameServicesPlugin {
     }
 
     std::vector<std::string> calls;
-    GameServicesListener* listener = nullptr;
+    quests::GameServicesListener* listener = nullptr;
 
   private:
     bool signedIn_;

@@ -45,8 +45,8 @@ class CompletionFixture : public testsupport::EngineFixture {
         EngineFixture::SetUp();
         app::resetAppState();
         game::resetGameState();
-        resetQuestTableState();
-        resetPlayServiceBridge();
+        quests::resetQuestTableState();
+        quests::resetPlayServiceBridge();
         isShareRunning = false;
         auto plugin = std::make_unique<RecordingGameServices>(true);
         services = plugin.get();
@@ -66,7 +66,7 @@ class CompletionFixture : public testsupport::EngineFixture {
         screen = nullptr;
         host = nullptr;
         EngineFixture::TearDown();
-        resetPlayServiceBridge();
+        quests::resetPlayServiceBridge();
         game::resetGameState();
         isShareRunning = false;
         store().open(":memory:");

@@ -21,11 +21,11 @@ class CompletionRulesTest : public ::testing::Test {
     void SetUp() override {
         engine::resetServices();
         engine::KeyValueStore::getInstance().open(":memory:");
-        resetPlayServiceBridge();
+        quests::resetPlayServiceBridge();
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
-        resetPlayServiceBridge();
+        quests::resetPlayServiceBridge();
     }
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
 };

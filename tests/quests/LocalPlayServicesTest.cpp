@@ -42,9 +42,9 @@ class TempDir {
     fs::path path_;
 };
 
-LocalPlayServices* installLocal() {
-    auto plugin = std::make_unique<LocalPlayServices>();
-    LocalPlayServices* raw = plugin.get();
+quests::LocalPlayServices* installLocal() {
+    auto plugin = std::make_unique<quests::LocalPlayServices>();
+    quests::LocalPlayServices* raw = plugin.get();
     PlayServiceBridge::getInstance()->setPlugin(std::move(plugin));
     PlayServiceBridge::getInstance()->initKestrix();
     PlayServiceBridge::getInstance()->loadKestrix();
@@ -54,7 +54,7 @@ LocalPlayServices* installLocal() {
 }  // namespace
 
 TEST_F(QuestsTest, SigningInCreatesALocalProfile) {
-    LocalPlayServices* services = installLocal();
+    quests::LocalPlayServices* services = installLocal();
     auto* bridge = PlayServiceBridge::getInstance();
     EXPECT_FALSE(bridge->getConnectStatus());
     EXPECT_FALSE(services->records().profile().has_value());
@@ -72,7 +72,7 @@ TEST_F(QuestsTest, SigningInCreatesALocalProfile) {
 }
 
 TEST_F(QuestsTest, StandInRecordsAchievementsAndBestScores) {
-    LocalPlayServices* services = installLocal();
+    quests::LocalPlayServices* services = installLocal();
     auto* bridge = PlayServiceBridge::getInstance();
     bridge->unlockAchievement("Wordie");  // signed out: dropped
     bridge->connect();
@@ -116,10 +116,10 @@ TEST_F(QuestsTest, RecordsSurviveARestartOutsideTheGameKeys) {
     EXPECT_EQ(entries[1].key, "hint_unit");
 
     // A new process: the store reopens, the stand-in finds its records again.
-    resetPlayServiceBridge();
+    quests::resetPlayServiceBridge();
     store().close();
     store().open(dir.file("save.db"));
-    LocalPlayServices* services = installLocal();
+    quests::LocalPlayServices* services = installLocal();
     EXPECT_TRUE(PlayServiceBridge::getInstance()->getConnectStatus()) << "the player stays signed in";
     EXPECT_TRUE(services->records().isAchievementUnlocked("Share It"));
     EXPECT_EQ(services->records().bestScore("Medal Count"), 12);
@@ -154,7 +154,7 @@ class OverlayTest : public testsupport::EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         engine::KeyValueStore::getInstance().open(":memory:");
-        resetPlayServiceBridge();
+        quests::resetPlayServiceBridge();
         services = installLocal();
         // A screen underneath that counts the touches it gets.
         auto screenLayer = engine::Layer::create();
@@ -169,12 +169,12 @@ class OverlayTest : public testsupport::EngineFixture {
         show(scene);
     }
     void TearDown() override {
-        resetPlayServiceBridge();
+        quests::resetPlayServiceBridge();
         EngineFixture::TearDown();
     }
     engine::Node* overlay() const {
         for (const auto& child : director().getRunningScene()->getChildren())
-            if (child->getName() == LocalPlayServices::kOverlayName) return child.get();
+            if (child->getName() == quests::LocalPlayServices::kOverlayName) return child.get();
         return nullptr;
     }
     // The overlay's texts in order.
@@ -191,7 +191,7 @@ class OverlayTest : public testsupport::EngineFixture {
     }
     engine::Director& director() const { return engine::Director::getInstance(); }
 
-    LocalPlayServices* services = nullptr;
+    quests::LocalPlayServices* services = nullptr;
     int screenTouches = 0;
 };
 
@@ -210,7 +210,8 @@ TEST_F(OverlayTest, AchievementsListEveryNameWithItsState) {
     ASSERT_NE(overlay(), nullptr);
     const auto t = texts();
     EXPECT_TRUE(contains(t, "Achievements"));
-    for (const auto& name : LocalPlayServices::achievementNames()) EXPECT_TRUE(contains(t, name)) << name;
+    for (const auto& name : quests::LocalPlayServices::achievementNames())
+        EXPECT_TRUE(contains(t, name)) << name;
     // Each name is followed by its state.
     for (size_t i = 0; i + 1 < t.size(); ++i) {
         if (t[i] == "Hawk Eye") {
@@ -257,6 +258,6 @@ TEST_F(OverlayTest, LeaderboardsShowTheBestScores) {
     step();
     int overlays = 0;
     for (const auto& child : director().getRunningScene()->getChildren())
-        overlays += child->getName() == LocalPlayServices::kOverlayName;
+        overlays += child->getName() == quests::LocalPlayServices::kOverlayName;
     EXPECT_EQ(overlays, 1);
 }

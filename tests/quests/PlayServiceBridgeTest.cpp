@@ -95,12 +95,12 @@ TEST_F(QuestsTest, InitAndLoadReachThePlugin) {
     bridge->initKestrix();
     bridge->loadKestrix();
     EXPECT_EQ(services->calls, (Calls{"init", "setListener"}));
-    EXPECT_EQ(services->listener, static_cast<GameServicesListener*>(bridge));
+    EXPECT_EQ(services->listener, static_cast<quests::GameServicesListener*>(bridge));
 }
 
 TEST_F(QuestsTest, EventsWriteTheirLogLines) {
     struct Case {
-        std::function<void(GameServicesListener&)> event;
+        std::function<void(quests::GameServicesListener&)> event;
         Calls lines;
     };
     const Case cases[] = {

@@ -11,11 +11,11 @@ namespace {
 
 // Writes the value the quest's counter reads.
 void setQuestCounter(int q, int value) {
-    const QuestRow* row = quests::questRow(q);
+    const quests::QuestRow* row = quests::questRow(q);
     std::string key = game::questScoreKey(q);
-    if (row->counter == QuestCounter::PackageMedals)
+    if (row->counter == quests::QuestCounter::PackageMedals)
         key = "level_Total_Madel_" + std::to_string(row->counterPackage);
-    if (row->counter == QuestCounter::PackageStars)
+    if (row->counter == quests::QuestCounter::PackageStars)
         key = "level_Total_Star_" + std::to_string(row->counterPackage);
     engine::KeyValueStore::getInstance().setIntegerForKey(key, value);
     engine::KeyValueStore::getInstance().flush();
@@ -26,7 +26,7 @@ void setQuestCounter(int q, int value) {
 // Every quest: a notice exactly at its value, never one below or above it,
 // never twice, and none once the quest is done.
 TEST_F(QuestsTest, NoticeOnlyAtTheExactValueAndOnce) {
-    for (const QuestRow& row : kQuests) {
+    for (const quests::QuestRow& row : quests::kQuests) {
         SCOPED_TRACE("quest " + std::to_string(row.quest));
         store().open(":memory:");
         setQuestCounter(row.quest, row.noticeAt - 1);
@@ -76,7 +76,7 @@ TEST_F(QuestsTest, CounterCopiesTakeThePackageTotals) {
 TEST_F(QuestsTest, StartFlagsOfTheQuestEntries) {
     for (int q = 0; q < 25; ++q) {
         SCOPED_TRACE("entry " + std::to_string(q));
-        const QuestRow* row = quests::questRow(q);
+        const quests::QuestRow* row = quests::questRow(q);
         if (!row) {
             EXPECT_EQ(Quest_level_Entry[q][0], 0);
             EXPECT_EQ(Quest_level_Entry[q][1], 0);
@@ -116,7 +116,7 @@ TEST_F(QuestsTest, OpenFlagsFollowUnlocksAndOpenPackages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         store().open(":memory:");
-        resetQuestTableState();
+        quests::resetQuestTableState();
         setInt("level_info_1", c.levelInfo1);
         setInt("level_info_2", c.levelInfo2);
         if (c.package) setInt(game::unlockedPuzzleKey(c.package, c.subPackage), c.unlocked);

@@ -21,14 +21,14 @@ class QuestsTest : public ::testing::Test {
         engine::resetServices();
         engine::Director::reset();
         engine::KeyValueStore::getInstance().open(":memory:");
-        resetPlayServiceBridge();
-        resetQuestTableState();
+        quests::resetPlayServiceBridge();
+        quests::resetQuestTableState();
         game::resetGameState();
         engine::setLogSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
-        resetPlayServiceBridge();
+        quests::resetPlayServiceBridge();
         engine::KeyValueStore::getInstance().open(":memory:");
     }
 

@@ -23,7 +23,7 @@ namespace {
 void resetGlobals() {
     app::resetAppState();
     game::resetGameState();
-    resetPlayServiceBridge();
+    quests::resetPlayServiceBridge();
     resetAdNetwork();
     isShareRunning = false;
     engine::KeyValueStore::getInstance().open(":memory:");

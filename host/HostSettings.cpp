@@ -1,25 +1,27 @@
 #include "host/HostSettings.h"
 
+#include "engine/Settings.h"
+
 namespace host {
 
 std::string storePage() {
-    return kDefaultStorePage;
+    return engine::Settings::getInstance().get(kStorePageSetting, kDefaultStorePage);
 }
 
 std::string developerPage() {
-    return kDefaultDeveloperPage;
+    return engine::Settings::getInstance().get(kDeveloperPageSetting, kDefaultDeveloperPage);
 }
 
 std::string socialPage() {
-    return kDefaultSocialPage;
+    return engine::Settings::getInstance().get(kSocialPageSetting, kDefaultSocialPage);
 }
 
 std::string appLovinSdkKey() {
-    return {};
+    return engine::Settings::getInstance().get(kAppLovinKeySetting);
 }
 
 std::string startAppId() {
-    return {};
+    return engine::Settings::getInstance().get(kStartAppIdSetting);
 }
 
 }  // namespace host

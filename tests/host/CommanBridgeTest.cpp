@@ -14,6 +14,7 @@
 #include "common/RecordingHost.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
+#include "engine/Settings.h"
 #include "game/Globals.h"
 #include "host/CommanBridge.h"
 #include "host/HostActivity.h"
@@ -164,6 +165,30 @@ TEST_F(CommanBridgeTest, TheHostMutesAndGivesBackTheSoundAsTheSwitchesSay) {
         EXPECT_FLOAT_EQ(backend().audio().musicVolume, c.musicVolume);
         EXPECT_FLOAT_EQ(backend().audio().effectsVolume, c.effectsVolume);
     }
+}
+
+TEST_F(CommanBridgeTest, LinksAndKeysComeFromTheSettingsFile) {
+    engine::Settings::getInstance().loadText(
+        "[links]\nstore = https://store.example/q\ndeveloper = https://store.example/dev\n"
+        "social = https://social.example/q\n[applovin]\nsdk_key = k-86-characters-would-go-here\n"
+        "[startapp]\nid = 205551234\n",
+        "quillimar.conf");
+    bridge().giveRate();
+    bridge().showMoreApps();
+    bridge().LikeFaceBookPage();
+    EXPECT_EQ(backend().openedURLs(),
+              (std::vector<std::string>{"https://store.example/q", "https://store.example/dev",
+                                        "https://social.example/q"}));
+    EXPECT_EQ(host::initScaleVal(), "k-86-characters-would-go-here");
+    EXPECT_EQ(host::initStartApp(), "205551234");
+    for (const auto& line : logLines()) {
+        EXPECT_EQ(line.find("k-86-characters"), std::string::npos) << line;
+        EXPECT_EQ(line.find("205551234"), std::string::npos) << line;
+    }
+
+    engine::Settings::getInstance().clear();
+    EXPECT_EQ(host::initScaleVal(), "");
+    EXPECT_EQ(host::initStartApp(), "");
 }
 
 TEST_F(CommanBridgeTest, TheEndOfAShareClearsTheShareFlag) {

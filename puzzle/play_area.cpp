@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "app/AppState.h"
 #include "engine/Action.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
@@ -17,6 +16,7 @@
 #include "puzzle/PlayView.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
+#include "ui/Metrics.h"
 
 namespace {
 

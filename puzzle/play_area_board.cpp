@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/AppState.h"
 #include "engine/Action.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
@@ -17,6 +16,7 @@
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
 #include "ui/Layout.h"
+#include "ui/Metrics.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/AppState.h"
 #include "engine/Action.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
@@ -23,6 +22,7 @@
 #include "quests/QuestTable.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
+#include "ui/Metrics.h"
 #include "ui/Navigator.h"
 #include "ui/Popup.h"
 

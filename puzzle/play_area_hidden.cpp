@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/AppState.h"
 #include "engine/Action.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
@@ -18,6 +17,7 @@
 #include "puzzle/play_area.h"
 #include "quests/QuestTable.h"
 #include "ui/Layout.h"
+#include "ui/Metrics.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "app/AppState.h"
 #include "engine/Action.h"
 #include "engine/Label.h"
 #include "engine/Services.h"
@@ -21,6 +20,7 @@
 #include "quests/Achievements.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
+#include "ui/Metrics.h"
 #include "ui/Navigator.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "app/AppState.h"
 #include "engine/Sprite.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
 #include "ui/Layout.h"
+#include "ui/Metrics.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/AppState.h"
 #include "engine/Action.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
@@ -18,6 +17,7 @@
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
 #include "ui/Layout.h"
+#include "ui/Metrics.h"
 
 namespace {
 

@@ -48,11 +48,13 @@ class ParkedPopup {
     // the parked place; a slide replaces one still under way.
     void slideIn();
     void slideOut();
+    // Slides to (GameLayerPositionX, y) in 0.5 s, for a popup that leaves
+    // somewhere else than where it was parked.
+    void slideTo(float y);
     // Removes the layer from the screen (popups rebuilt on every opening).
     void remove();
 
   private:
-    void slideTo(float y);
     engine::Layer* layer_ = nullptr;
     float parkedY_ = kParkedAbove;
 };

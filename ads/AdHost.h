@@ -4,6 +4,8 @@
 // implements AdHost and hands an instance to AdNetwork::setHost; until then
 // the desktop stand-in (DemoAds.h) answers.
 
+namespace ads {
+
 // The host's side of a rewarded video. Called on the main thread.
 class AdHost {
   public:
@@ -15,6 +17,8 @@ class AdHost {
     // Host "showStartAppRewardAd": the same for StartApp.
     virtual bool showStartAppRewardAd() = 0;
 };
+
+}  // namespace ads
 
 // The host's native callbacks. Any thread may call them; they take effect on
 // the main thread at the start of the next frame.

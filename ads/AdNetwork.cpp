@@ -34,19 +34,22 @@ struct Order {
 };
 
 Order bannerOrder() {
-    return {bannerAdSequence, "bannerAdSequence_counter", "bannerAdSequence_%d", {kAdMobName, kAppLovinName}};
+    return {bannerAdSequence,
+            "bannerAdSequence_counter",
+            "bannerAdSequence_%d",
+            {ads::kAdMobName, ads::kAppLovinName}};
 }
 Order interstitialOrder() {
     return {intertialAdSequence,
             "intertialAdSequence_counter",
             "intertialAdSequence_%d",
-            {kAdMobName, kUnityName, kAppLovinName}};
+            {ads::kAdMobName, ads::kUnityName, ads::kAppLovinName}};
 }
 Order rewardOrder() {
     return {rewardAdSequence,
             "rewardAdSequence_counter",
             "rewardAdSequence_%d",
-            {kAdMobName, kUnityName, kAppLovinName}};
+            {ads::kAdMobName, ads::kUnityName, ads::kAppLovinName}};
 }
 
 std::string entryKey(const Order& o, size_t index) {
@@ -104,7 +107,7 @@ std::string formEncoded(const std::string& value) {
 template <class F>
 void onMainThread(F apply) {
     engine::Director::postTask([apply] {
-        if (AdNetwork* a = existingAdNetwork()) apply(*a);
+        if (AdNetwork* a = ads::existingAdNetwork()) apply(*a);
     });
 }
 
@@ -121,6 +124,8 @@ AdNetwork* AdNetwork::getInstance() {
     return slot.get();
 }
 
+namespace ads {
+
 AdNetwork* existingAdNetwork() {
     return instanceSlot().get();
 }
@@ -132,6 +137,8 @@ void resetAdNetwork() {
     bannerAdSequence.clear();
     AD_SHOW_COUNTER = 25;
 }
+
+}  // namespace ads
 
 // --- Configuration ----------------------------------------------------------------------
 
@@ -171,7 +178,7 @@ void AdNetwork::getAdValues() {
     request.body = "platform=Android&package_name=" + formEncoded(settings.get("app.package"));
     engine::HttpClient::getInstance().send(
         std::move(request), [](engine::HttpClient* client, const engine::HttpResponse& response) {
-            if (AdNetwork* a = existingAdNetwork()) a->onHttpRequestCompleted(client, response);
+            if (AdNetwork* a = ads::existingAdNetwork()) a->onHttpRequestCompleted(client, response);
         });
 }
 
@@ -235,7 +242,7 @@ void AdNetwork::loadKestrix() {
     unityAds().setListener(this);
     adMob().cache("gameover");
     adMob().cache("home");
-    adMob().cache(kAdMobRewarded);
+    adMob().cache(ads::kAdMobRewarded);
 }
 
 // --- Rewarded video ---------------------------------------------------------------------
@@ -261,27 +268,27 @@ void AdNetwork::showRewardAdWithSequence() {
     // stopping there would leave the asking screen waiting for good.
     while (rewardAdIndex < rewardAdSequence.size()) {
         const std::string name = rewardAdSequence[rewardAdIndex++];
-        if (name == kAdMobName) return showAdMobRewardAd();
-        if (name == kUnityName) return showUnityRewardAd();
-        if (name == kAppLovinName) return showAppLovinRewardAd();
-        if (name == kStartAppName) return showStartAppRewardAd();
+        if (name == ads::kAdMobName) return showAdMobRewardAd();
+        if (name == ads::kUnityName) return showUnityRewardAd();
+        if (name == ads::kAppLovinName) return showAppLovinRewardAd();
+        if (name == ads::kStartAppName) return showStartAppRewardAd();
         engine::log("Reward ad: \"%s\" is no ad network; the next one is tried", name.c_str());
     }
     rewardAdFailed();
 }
 
 void AdNetwork::showAdMobRewardAd() {
-    if (adMob().isAvailable(kAdMobRewarded)) {
-        adMob().show(kAdMobRewarded);
+    if (adMob().isAvailable(ads::kAdMobRewarded)) {
+        adMob().show(ads::kAdMobRewarded);
         return;
     }
-    adMob().cache(kAdMobRewarded);
+    adMob().cache(ads::kAdMobRewarded);
     showRewardAdWithSequence();
 }
 
 void AdNetwork::showUnityRewardAd() {
-    if (unityAds().isReady(kUnityRewardedPlacement)) {
-        unityAds().show(kUnityRewardedPlacement);
+    if (unityAds().isReady(ads::kUnityRewardedPlacement)) {
+        unityAds().show(ads::kUnityRewardedPlacement);
         return;
     }
     showRewardAdWithSequence();
@@ -305,39 +312,39 @@ void AdNetwork::rewardAdFailed() {
 }
 
 void AdNetwork::onAdMobDismissed(const std::string& name) {
-    if (name != kAdMobRewarded || rewardAdState == 1) return;
+    if (name != ads::kAdMobRewarded || rewardAdState == 1) return;
     setRewardState(2);  // closed before the reward: no message, no other network
-    adMob().cache(kAdMobRewarded);
+    adMob().cache(ads::kAdMobRewarded);
 }
 
 // --- Plug-ins ---------------------------------------------------------------------------
 
-void AdNetwork::setAdMob(std::unique_ptr<AdMobPlugin> plugin) {
+void AdNetwork::setAdMob(std::unique_ptr<ads::AdMobPlugin> plugin) {
     adMob_ = std::move(plugin);
 }
-void AdNetwork::setUnityAds(std::unique_ptr<UnityAdsPlugin> plugin) {
+void AdNetwork::setUnityAds(std::unique_ptr<ads::UnityAdsPlugin> plugin) {
     unityAds_ = std::move(plugin);
 }
-void AdNetwork::setPushNotifications(std::unique_ptr<PushNotificationsPlugin> plugin) {
+void AdNetwork::setPushNotifications(std::unique_ptr<ads::PushNotificationsPlugin> plugin) {
     push_ = std::move(plugin);
 }
-void AdNetwork::setHost(AdHost* host) {
+void AdNetwork::setHost(ads::AdHost* host) {
     host_ = host;
 }
 
-AdMobPlugin& AdNetwork::adMob() {
+ads::AdMobPlugin& AdNetwork::adMob() {
     if (!adMob_) adMob_ = ads::makeDemoAdMob();
     return *adMob_;
 }
-UnityAdsPlugin& AdNetwork::unityAds() {
+ads::UnityAdsPlugin& AdNetwork::unityAds() {
     if (!unityAds_) unityAds_ = ads::makeDemoUnityAds();
     return *unityAds_;
 }
-PushNotificationsPlugin& AdNetwork::pushNotifications() {
+ads::PushNotificationsPlugin& AdNetwork::pushNotifications() {
     if (!push_) push_ = ads::makeDemoPushNotifications();
     return *push_;
 }
-AdHost& AdNetwork::host() {
+ads::AdHost& AdNetwork::host() {
     if (host_) return *host_;
     if (!demoHost_) demoHost_ = ads::makeDemoAdHost();
     return *demoHost_;
@@ -361,7 +368,7 @@ void AdNetwork::adViewDidDismissScreen(const std::string& name) {
 void AdNetwork::reward(const std::string&, const std::string&, double) {
     onMainThread([](AdNetwork& a) {
         a.setRewardState(1);
-        a.adMob().cache(kAdMobRewarded);
+        a.adMob().cache(ads::kAdMobRewarded);
     });
 }
 
@@ -371,9 +378,9 @@ void AdNetwork::unityAdsDidError(int, const std::string&) {}
 void AdNetwork::unityAdsDidClick(const std::string&) {}
 void AdNetwork::unityAdsPlacementStateChanged(const std::string&, int, int) {}
 
-void AdNetwork::unityAdsDidFinish(const std::string& placement, UnityAdsFinishState) {
+void AdNetwork::unityAdsDidFinish(const std::string& placement, ads::UnityAdsFinishState) {
     // Completed, skipped or failed alike: the reward is granted.
-    if (placement != kUnityRewardedPlacement) return;
+    if (placement != ads::kUnityRewardedPlacement) return;
     onMainThread([](AdNetwork& a) { a.setRewardState(1); });
 }
 

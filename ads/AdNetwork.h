@@ -48,7 +48,7 @@ extern std::vector<std::string> intertialAdSequence;
 extern std::vector<std::string> bannerAdSequence;
 extern int32_t AD_SHOW_COUNTER;
 
-class AdNetwork : public engine::Layer, public AdMobListener, public UnityAdsListener {
+class AdNetwork : public engine::Layer, public ads::AdMobListener, public ads::UnityAdsListener {
   public:
     static AdNetwork* getInstance();
     // Loads the stored configuration, then sends the request. Always succeeds.
@@ -87,15 +87,15 @@ class AdNetwork : public engine::Layer, public AdMobListener, public UnityAdsLis
 
     // --- Plug-ins and host ---
     // Until one is installed, each is the desktop stand-in, made on first use.
-    void setAdMob(std::unique_ptr<AdMobPlugin> plugin);
-    void setUnityAds(std::unique_ptr<UnityAdsPlugin> plugin);
-    void setPushNotifications(std::unique_ptr<PushNotificationsPlugin> plugin);
+    void setAdMob(std::unique_ptr<ads::AdMobPlugin> plugin);
+    void setUnityAds(std::unique_ptr<ads::UnityAdsPlugin> plugin);
+    void setPushNotifications(std::unique_ptr<ads::PushNotificationsPlugin> plugin);
     // Not owned; null restores the desktop stand-in.
-    void setHost(AdHost* host);
-    AdMobPlugin& adMob();
-    UnityAdsPlugin& unityAds();
-    PushNotificationsPlugin& pushNotifications();
-    AdHost& host();
+    void setHost(ads::AdHost* host);
+    ads::AdMobPlugin& adMob();
+    ads::UnityAdsPlugin& unityAds();
+    ads::PushNotificationsPlugin& pushNotifications();
+    ads::AdHost& host();
 
     // --- Listener events (any thread): each is applied on the main thread ---
     void adViewDidReceiveAd(const std::string& name) override;
@@ -107,7 +107,7 @@ class AdNetwork : public engine::Layer, public AdMobListener, public UnityAdsLis
     void reward(const std::string& name, const std::string& currency, double amount) override;
     void unityAdsReady(const std::string& placement) override;
     void unityAdsDidStart(const std::string& placement) override;
-    void unityAdsDidFinish(const std::string& placement, UnityAdsFinishState state) override;
+    void unityAdsDidFinish(const std::string& placement, ads::UnityAdsFinishState state) override;
     void unityAdsDidError(int error, const std::string& message) override;
     void unityAdsDidClick(const std::string& placement) override;
     void unityAdsPlacementStateChanged(const std::string& placement, int oldState, int newState) override;
@@ -119,12 +119,14 @@ class AdNetwork : public engine::Layer, public AdMobListener, public UnityAdsLis
     void setRewardState(int32_t state);
     void onAdMobDismissed(const std::string& name);
 
-    std::unique_ptr<AdMobPlugin> adMob_;
-    std::unique_ptr<UnityAdsPlugin> unityAds_;
-    std::unique_ptr<PushNotificationsPlugin> push_;
-    std::unique_ptr<AdHost> demoHost_;
-    AdHost* host_ = nullptr;
+    std::unique_ptr<ads::AdMobPlugin> adMob_;
+    std::unique_ptr<ads::UnityAdsPlugin> unityAds_;
+    std::unique_ptr<ads::PushNotificationsPlugin> push_;
+    std::unique_ptr<ads::AdHost> demoHost_;
+    ads::AdHost* host_ = nullptr;
 };
+
+namespace ads {
 
 // The network names of the orders.
 inline constexpr const char* kAdMobName = "ADMOB";
@@ -139,3 +141,5 @@ inline constexpr const char* kUnityRewardedPlacement = "rewardedVideo";
 AdNetwork* existingAdNetwork();
 // Drops the singleton (and its plug-ins) and restores the globals above (tests).
 void resetAdNetwork();
+
+}  // namespace ads

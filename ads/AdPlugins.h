@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace ads {
+
 // --- AdMob-like: named ads that are loaded ("cached"), then shown ---------------------
 
 class AdMobListener {
@@ -67,3 +69,5 @@ class PushNotificationsPlugin {
     virtual ~PushNotificationsPlugin() = default;
     virtual void init() = 0;
 };
+
+}  // namespace ads

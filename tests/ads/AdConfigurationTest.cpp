@@ -28,7 +28,7 @@ class AdConfiguration : public adstest::AdsFixture {
     }
     // A later start of the application: same store, a fresh AdNetwork.
     void restart() {
-        resetAdNetwork();
+        ads::resetAdNetwork();
         takeStdout();
     }
     std::string entry(const char* order, int i) {

@@ -21,7 +21,7 @@ class AdsFixture : public testsupport::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        resetAdNetwork();
+        ads::resetAdNetwork();
         engine::HttpClient::getInstance().setLimits(engine::HttpLimits{});
         ::testing::internal::CaptureStdout();
         capturing_ = true;
@@ -30,7 +30,7 @@ class AdsFixture : public testsupport::EngineFixture {
         if (capturing_) ::testing::internal::GetCapturedStdout();
         engine::HttpClient::getInstance().shutdown();
         engine::HttpClient::getInstance().setLimits(engine::HttpLimits{});
-        resetAdNetwork();
+        ads::resetAdNetwork();
         EngineFixture::TearDown();
     }
 

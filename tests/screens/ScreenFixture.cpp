@@ -24,7 +24,7 @@ void resetGlobals() {
     app::resetAppState();
     game::resetGameState();
     quests::resetPlayServiceBridge();
-    resetAdNetwork();
+    ads::resetAdNetwork();
     isShareRunning = false;
     engine::KeyValueStore::getInstance().open(":memory:");
 }

@@ -125,7 +125,7 @@ void BM_ScreenBuildLevelData(benchmark::State& state) {
     for (auto _ : state) {
         const auto root = game::levelInfo();
         const engine::PlistValue& puzzle = game::levelPuzzle(*root, 4, 8, 20);
-        PuzzleModel model;
+        puzzle::PuzzleModel model;
         model.string_TO_Char(puzzle["Name"].asString());
         model.word_get_Plist(puzzle["Main_name"].asString());
         model.word_get_hide(puzzle["Hide_String"].asString());

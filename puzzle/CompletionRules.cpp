@@ -1,5 +1,7 @@
 #include "puzzle/CompletionRules.h"
 
+namespace puzzle {
+
 int starRatingFor(int attempts, int words) {
     if (attempts <= words) return 4;
     if (attempts == words + 1) return 3;
@@ -23,3 +25,5 @@ int fastMedalQuestFor(int package, int elapsedSeconds) {
     if (package == 2 && elapsedSeconds <= 40) return 13;
     return 0;
 }
+
+}  // namespace puzzle

@@ -5,6 +5,8 @@
 // puzzle screen's completion runs them in its order; tests run them without a
 // scene.
 
+namespace puzzle {
+
 // --- Rating ----------------------------------------------------------------------
 // 4 (three stars and a medal) for attempts <= words, 3 for words + 1, 2 up to
 // words + 14, else 1.
@@ -43,3 +45,5 @@ PackagePosition moveOnFrom(PackagePosition from);
 // leaves the counter alone once it reads 30.
 int fastMedalQuestFor(int package, int elapsedSeconds);
 inline constexpr int kFastMedalQuestCap = 30;
+
+}  // namespace puzzle

@@ -6,6 +6,8 @@
 
 #include "engine/Services.h"
 
+namespace puzzle {
+
 namespace {
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
@@ -115,3 +117,5 @@ int miniBoxRowCount(const std::vector<std::string>& words, int perRow) {
     }
     return rows;
 }
+
+}  // namespace puzzle

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace puzzle {
+
 // --- One puzzle ---------------------------------------------------------------
 // The in-memory model of one puzzle. The puzzle screen fills a fresh model with
 // string_TO_Char, word_get_Plist and word_get_hide, in this order, once per build.
@@ -50,3 +52,5 @@ int letterNumberOf(char c);
 // the next word and also the one after it when their lengths add up to at most
 // `perRow`.
 int miniBoxRowCount(const std::vector<std::string>& words, int perRow);
+
+}  // namespace puzzle

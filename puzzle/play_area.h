@@ -99,7 +99,7 @@ class play_area : public engine::Layer {
     };
 
     // --- The puzzle -----------------------------------------------------------------
-    PuzzleModel model;  // letters, N, words (W = main_word_count), hidden words (H)
+    puzzle::PuzzleModel model;  // letters, N, words (W = main_word_count), hidden words (H)
 
     // --- The parts of the screen ------------------------------------------------------
     // Nodes are owned by the tree; the plain pointers stay valid while the screen lives.

@@ -183,7 +183,7 @@ void play_area::Mini_Box_Create(int per_row) {
         const std::string& word = model.words[j];
         for (size_t m = 0; m < word.size(); ++m) {
             WordBox wb;
-            wb.letterNumber = letterNumberOf(word[m]);
+            wb.letterNumber = puzzle::letterNumberOf(word[m]);
             auto box = m == 0 && j == 0 ? probe : engine::Sprite::create("mini_Box.png");
             box->setScale(layout.scale);
             if (m < layout.positions[j].size()) box->setPosition(layout.positions[j][m]);

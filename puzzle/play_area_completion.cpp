@@ -96,8 +96,8 @@ void play_area::actionCompletion() {
         return;
     }
 
-    completion.star_rating = starRatingFor(board.attempt_count, model.main_word_count);
-    const int shown = starsForRating(completion.star_rating);
+    completion.star_rating = puzzle::starRatingFor(board.attempt_count, model.main_word_count);
+    const int shown = puzzle::starsForRating(completion.star_rating);
     for (int i = 1; i <= shown; ++i) {
         const bool medal = completion.star_rating == 4 && i == 2;
         auto outline = engine::Sprite::create(medal ? std::string("level completed_Star_1_2_1.png")
@@ -142,7 +142,7 @@ void play_area::recordCompletion() {
 
     const int previousBest = store().getIntegerForKey(K(game::bestRatingIndex(W, H)));
     if (previousBest == 0 && !store().getBoolForKey(game::kHintUsedKey)) {
-        if (game::incrementCounter(game::kHintFreeCompletionsKey) == 20) unlockAchievementNumber(2);
+        if (game::incrementCounter(game::kHintFreeCompletionsKey) == 20) quests::unlockAchievementNumber(2);
     }
     if (P == 20 && previousBest == 0) completion.open_next_pending = true;
 
@@ -150,13 +150,14 @@ void play_area::recordCompletion() {
         if (completion.star_rating == 4) {
             game::incrementCounter(game::kMedalTotalKey);
             game::incrementCounter(game::packageMedalTotalKey(L));
-            const int quest = fastMedalQuestFor(L, elapsed_seconds);
-            if (quest != 0 && store().getIntegerForKey(game::questScoreKey(quest)) != kFastMedalQuestCap)
+            const int quest = puzzle::fastMedalQuestFor(L, elapsed_seconds);
+            if (quest != 0 &&
+                store().getIntegerForKey(game::questScoreKey(quest)) != puzzle::kFastMedalQuestCap)
                 game::incrementCounter(game::questScoreKey(quest));
         }
         const std::string totalKey = game::subPackageStarsKey(L, S);
-        game::storeInt(totalKey, subPackageStarTotalAfter(store().getIntegerForKey(totalKey), previousBest,
-                                                          completion.star_rating));
+        game::storeInt(totalKey, puzzle::subPackageStarTotalAfter(store().getIntegerForKey(totalKey),
+                                                                  previousBest, completion.star_rating));
         game::storeInt(K(game::bestRatingIndex(W, H)), completion.star_rating);
     }
 
@@ -170,10 +171,10 @@ void play_area::recordCompletion() {
 
     const std::string unlockKey = game::unlockedPuzzleKey(L, S);
     const int unlocked = store().getIntegerForKey(unlockKey);
-    if (unlockedPuzzleAfter(unlocked, P) != unlocked)
-        game::storeInt(unlockKey, unlockedPuzzleAfter(unlocked, P));
+    if (puzzle::unlockedPuzzleAfter(unlocked, P) != unlocked)
+        game::storeInt(unlockKey, puzzle::unlockedPuzzleAfter(unlocked, P));
 
-    if (pushesLoadingScreenAfter(P)) {
+    if (puzzle::pushesLoadingScreenAfter(P)) {
         // Takes effect at the next step, after the rest of the completion has run.
         AdWhichDisplay = 2;
         ui::push(ui::kLoadingScreen);
@@ -181,17 +182,18 @@ void play_area::recordCompletion() {
 
     if (!store().getBoolForKey(game::kFirstCompletionKey)) {
         game::storeBool(game::kFirstCompletionKey, true);
-        unlockAchievementNumber(1);
+        quests::unlockAchievementNumber(1);
     }
-    unlockAchievementNumber(achievementForValue(AchievementRule::StarTotal, game::starCalculator()));
-    unlockAchievementNumber(
-        achievementForValue(AchievementRule::MedalTotal, store().getIntegerForKey(game::kMedalTotalKey)));
-    unlockAchievementNumber(achievementForValue(AchievementRule::HiddenWordTotal,
-                                                store().getIntegerForKey(game::kHiddenWordTotalKey)));
-    unlockAchievementNumber(
-        achievementForValue(AchievementRule::WordTotal, store().getIntegerForKey(game::kWordTotalKey)));
-    unlockAchievementNumber(achievementForValue(AchievementRule::GoldenWordTotal,
-                                                store().getIntegerForKey(game::kGoldenWordTotalKey)));
+    quests::unlockAchievementNumber(
+        quests::achievementForValue(quests::AchievementRule::StarTotal, game::starCalculator()));
+    quests::unlockAchievementNumber(quests::achievementForValue(
+        quests::AchievementRule::MedalTotal, store().getIntegerForKey(game::kMedalTotalKey)));
+    quests::unlockAchievementNumber(quests::achievementForValue(
+        quests::AchievementRule::HiddenWordTotal, store().getIntegerForKey(game::kHiddenWordTotalKey)));
+    quests::unlockAchievementNumber(quests::achievementForValue(
+        quests::AchievementRule::WordTotal, store().getIntegerForKey(game::kWordTotalKey)));
+    quests::unlockAchievementNumber(quests::achievementForValue(
+        quests::AchievementRule::GoldenWordTotal, store().getIntegerForKey(game::kGoldenWordTotalKey)));
 }
 
 void play_area::completionTail() {
@@ -272,13 +274,14 @@ void play_area::actionNext() {
     game::storeInt(markerKey, 1);
     if (!completion.open_next_pending) {
         engine::log("Pop_second_time");
-        const PackagePosition next = moveOnFrom({lavel_int, sub_level_int});
+        const puzzle::PackagePosition next = puzzle::moveOnFrom({lavel_int, sub_level_int});
         lavel_int = next.package;
         sub_level_int = next.subPackage;
     }
     issubPopupOpen = true;
     packege_layer_Create(1);
-    if (sub_level_int == 8) unlockAchievementNumber(subPackagePanelAchievementFor(lavel_int, 8));
+    if (sub_level_int == 8)
+        quests::unlockAchievementNumber(quests::subPackagePanelAchievementFor(lavel_int, 8));
 }
 
 // --- Quest notices ------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ std::string completeText(int package, int subPackage) {
 }
 
 void moveOn() {
-    const PackagePosition next = moveOnFrom({lavel_int, sub_level_int});
+    const puzzle::PackagePosition next = puzzle::moveOnFrom({lavel_int, sub_level_int});
     lavel_int = next.package;
     sub_level_int = next.subPackage;
 }
@@ -65,7 +65,8 @@ void play_area::Open_Next_Package() {
     const int L = lavel_int, S = sub_level_int;
     if (game::unlockedSubPackage(L) <= S) game::storeInt(game::levelInfoKey(L), S + 1);
     moveOn();
-    unlockAchievementNumber(packageAchievementFor(lavel_int, game::unlockedSubPackage(lavel_int)));
+    quests::unlockAchievementNumber(
+        quests::packageAchievementFor(lavel_int, game::unlockedSubPackage(lavel_int)));
 }
 
 // --- The package panel -------------------------------------------------------------------------------

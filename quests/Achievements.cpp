@@ -3,6 +3,8 @@
 #include "engine/Services.h"
 #include "quests/PlayServiceBridge.h"
 
+namespace quests {
+
 const AchievementRow* achievementRow(int number) {
     for (const auto& row : kAchievements)
         if (row.number == number) return &row;
@@ -36,3 +38,5 @@ void unlockAchievementNumber(int number) {
     engine::log("%s", row->logLine);
     PlayServiceBridge::getInstance()->unlockAchievement(row->name);
 }
+
+}  // namespace quests

@@ -7,6 +7,8 @@
 #include <array>
 #include <climits>
 
+namespace quests {
+
 // What decides an achievement.
 enum class AchievementRule {
     FirstCompletion,  // bool "Achievement_1" still false
@@ -75,3 +77,5 @@ int subPackagePanelAchievementFor(int package, int subPackage);
 // Writes the row's log line to the debug log and sends its name through
 // PlayServiceBridge::unlockAchievement. Numbers outside 1..25 do nothing.
 void unlockAchievementNumber(int number);
+
+}  // namespace quests

@@ -41,16 +41,16 @@ TEST(StarRating, Thresholds) {
         {4, 6, 2}, {1, 1, 4}, {1, 2, 3},  {1, 15, 2}, {1, 16, 1}, {10, 24, 2}, {10, 25, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(starRatingFor(c.attempts, c.words), c.rating)
+        EXPECT_EQ(puzzle::starRatingFor(c.attempts, c.words), c.rating)
             << c.words << " words, " << c.attempts << " attempts";
-    EXPECT_EQ(starsForRating(4), 3);
-    EXPECT_EQ(starsForRating(2), 2);
+    EXPECT_EQ(puzzle::starsForRating(4), 3);
+    EXPECT_EQ(puzzle::starsForRating(2), 2);
 }
 
 TEST(StarTotals, OnlyStrictImprovementsChangeTheSubPackageTotal) {
-    EXPECT_EQ(subPackageStarTotalAfter(30, 3, 4), 30) << "3 -> 4 adds a medal, no star";
-    EXPECT_EQ(subPackageStarTotalAfter(30, 1, 3), 32) << "1 -> 3 adds two stars";
-    EXPECT_EQ(subPackageStarTotalAfter(0, 0, 2), 2) << "first completion";
+    EXPECT_EQ(puzzle::subPackageStarTotalAfter(30, 3, 4), 30) << "3 -> 4 adds a medal, no star";
+    EXPECT_EQ(puzzle::subPackageStarTotalAfter(30, 1, 3), 32) << "1 -> 3 adds two stars";
+    EXPECT_EQ(puzzle::subPackageStarTotalAfter(0, 0, 2), 2) << "first completion";
 }
 
 TEST(UnlockRule, NextPuzzleOnlyFromTheFrontier) {
@@ -58,35 +58,36 @@ TEST(UnlockRule, NextPuzzleOnlyFromTheFrontier) {
         int unlocked, puzzle, after;
     } cases[] = {{7, 3, 7}, {7, 7, 8}, {0, 1, 2}, {0, 6, 7}, {20, 20, 21}, {5, 9, 5}};
     for (const auto& c : cases)
-        EXPECT_EQ(unlockedPuzzleAfter(c.unlocked, c.puzzle), c.after)
+        EXPECT_EQ(puzzle::unlockedPuzzleAfter(c.unlocked, c.puzzle), c.after)
             << "U " << c.unlocked << ", P " << c.puzzle;
 }
 
 TEST(LoadingScreen, AfterEveryFifthPuzzle) {
-    for (int p = 1; p <= 20; ++p) EXPECT_EQ(pushesLoadingScreenAfter(p), p % 5 == 0) << "puzzle " << p;
+    for (int p = 1; p <= 20; ++p)
+        EXPECT_EQ(puzzle::pushesLoadingScreenAfter(p), p % 5 == 0) << "puzzle " << p;
 }
 
 TEST(MoveOn, NextSubPackageOrPackage) {
     const struct {
-        PackagePosition from, to;
+        puzzle::PackagePosition from, to;
     } cases[] = {
         {{1, 3}, {1, 4}}, {{1, 8}, {2, 1}}, {{2, 8}, {3, 1}},
         {{3, 8}, {1, 1}}, {{4, 8}, {5, 1}}, {{5, 8}, {1, 1}},  // no package 6 to move to
         {{5, 7}, {5, 8}},
     };
     for (const auto& c : cases) {
-        const PackagePosition got = moveOnFrom(c.from);
+        const puzzle::PackagePosition got = puzzle::moveOnFrom(c.from);
         EXPECT_EQ(got, c.to) << c.from.package << "/" << c.from.subPackage << " -> " << got.package << "/"
                              << got.subPackage;
     }
 }
 
 TEST(FastMedals, QuestByPackageAndTime) {
-    EXPECT_EQ(fastMedalQuestFor(1, 30), 5);
-    EXPECT_EQ(fastMedalQuestFor(1, 31), 0);
-    EXPECT_EQ(fastMedalQuestFor(2, 40), 13);
-    EXPECT_EQ(fastMedalQuestFor(2, 41), 0);
-    EXPECT_EQ(fastMedalQuestFor(3, 1), 0);
+    EXPECT_EQ(puzzle::fastMedalQuestFor(1, 30), 5);
+    EXPECT_EQ(puzzle::fastMedalQuestFor(1, 31), 0);
+    EXPECT_EQ(puzzle::fastMedalQuestFor(2, 40), 13);
+    EXPECT_EQ(puzzle::fastMedalQuestFor(2, 41), 0);
+    EXPECT_EQ(puzzle::fastMedalQuestFor(3, 1), 0);
 }
 
 TEST(ProgressKeys, Formats) {
@@ -115,37 +116,37 @@ TEST_F(CompletionRulesTest, StarCalculatorSumsPackagesOneToFive) {
 
 TEST(AchievementTable, NumbersNamesAndLogLines) {
     std::set<std::string> names;
-    for (size_t i = 0; i < kAchievements.size(); ++i) {
-        const AchievementRow& row = kAchievements[i];
+    for (size_t i = 0; i < quests::kAchievements.size(); ++i) {
+        const quests::AchievementRow& row = quests::kAchievements[i];
         EXPECT_EQ(row.number, int(i) + 1);
         EXPECT_EQ(std::string(row.logLine), "achievement_" + std::to_string(row.number) + " unlock");
         EXPECT_TRUE(names.insert(row.name).second) << row.name;
-        EXPECT_EQ(achievementRow(row.number), &row);
+        EXPECT_EQ(quests::achievementRow(row.number), &row);
     }
-    EXPECT_EQ(achievementRow(0), nullptr);
-    EXPECT_EQ(achievementRow(26), nullptr);
+    EXPECT_EQ(quests::achievementRow(0), nullptr);
+    EXPECT_EQ(quests::achievementRow(26), nullptr);
 }
 
 TEST(AchievementTable, RangesAreInclusive) {
     const struct {
-        AchievementRule rule;
+        quests::AchievementRule rule;
         int value, achievement;
     } cases[] = {
-        {AchievementRule::StarTotal, 59, 0},       {AchievementRule::StarTotal, 60, 3},
-        {AchievementRule::StarTotal, 179, 3},      {AchievementRule::StarTotal, 180, 4},
-        {AchievementRule::StarTotal, 299, 4},      {AchievementRule::StarTotal, 300, 5},
-        {AchievementRule::StarTotal, 479, 5},      {AchievementRule::StarTotal, 480, 6},
-        {AchievementRule::StarTotal, 2400, 6},     {AchievementRule::MedalTotal, 19, 0},
-        {AchievementRule::MedalTotal, 20, 7},      {AchievementRule::MedalTotal, 99, 7},
-        {AchievementRule::MedalTotal, 100, 8},     {AchievementRule::MedalTotal, 300, 9},
-        {AchievementRule::MedalTotal, 480, 10},    {AchievementRule::WordTotal, 99, 0},
-        {AchievementRule::WordTotal, 100, 11},     {AchievementRule::WordTotal, 200, 12},
-        {AchievementRule::WordTotal, 999, 13},     {AchievementRule::WordTotal, 1000, 14},
-        {AchievementRule::HiddenWordTotal, 49, 0}, {AchievementRule::HiddenWordTotal, 50, 24},
-        {AchievementRule::GoldenWordTotal, 49, 0}, {AchievementRule::GoldenWordTotal, 50, 25},
+        {quests::AchievementRule::StarTotal, 59, 0},       {quests::AchievementRule::StarTotal, 60, 3},
+        {quests::AchievementRule::StarTotal, 179, 3},      {quests::AchievementRule::StarTotal, 180, 4},
+        {quests::AchievementRule::StarTotal, 299, 4},      {quests::AchievementRule::StarTotal, 300, 5},
+        {quests::AchievementRule::StarTotal, 479, 5},      {quests::AchievementRule::StarTotal, 480, 6},
+        {quests::AchievementRule::StarTotal, 2400, 6},     {quests::AchievementRule::MedalTotal, 19, 0},
+        {quests::AchievementRule::MedalTotal, 20, 7},      {quests::AchievementRule::MedalTotal, 99, 7},
+        {quests::AchievementRule::MedalTotal, 100, 8},     {quests::AchievementRule::MedalTotal, 300, 9},
+        {quests::AchievementRule::MedalTotal, 480, 10},    {quests::AchievementRule::WordTotal, 99, 0},
+        {quests::AchievementRule::WordTotal, 100, 11},     {quests::AchievementRule::WordTotal, 200, 12},
+        {quests::AchievementRule::WordTotal, 999, 13},     {quests::AchievementRule::WordTotal, 1000, 14},
+        {quests::AchievementRule::HiddenWordTotal, 49, 0}, {quests::AchievementRule::HiddenWordTotal, 50, 24},
+        {quests::AchievementRule::GoldenWordTotal, 49, 0}, {quests::AchievementRule::GoldenWordTotal, 50, 25},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(achievementForValue(c.rule, c.value), c.achievement) << "value " << c.value;
+        EXPECT_EQ(quests::achievementForValue(c.rule, c.value), c.achievement) << "value " << c.value;
 }
 
 TEST(AchievementTable, PackageAndPanelAchievements) {
@@ -154,10 +155,11 @@ TEST(AchievementTable, PackageAndPanelAchievements) {
     } packageCases[] = {{1, 2, 15}, {1, 1, 0},  {2, 3, 16}, {2, 2, 0}, {3, 6, 17},
                         {3, 5, 0},  {4, 2, 18}, {4, 1, 0},  {5, 9, 0}};
     for (const auto& c : packageCases)
-        EXPECT_EQ(packageAchievementFor(c.package, c.value), c.achievement) << c.package << ", " << c.value;
+        EXPECT_EQ(quests::packageAchievementFor(c.package, c.value), c.achievement)
+            << c.package << ", " << c.value;
     for (int L = 1; L <= 5; ++L) {
-        EXPECT_EQ(subPackagePanelAchievementFor(L, 8), 18 + L);
-        EXPECT_EQ(subPackagePanelAchievementFor(L, 7), 0);
+        EXPECT_EQ(quests::subPackagePanelAchievementFor(L, 8), 18 + L);
+        EXPECT_EQ(quests::subPackagePanelAchievementFor(L, 7), 0);
     }
 }
 
@@ -168,8 +170,8 @@ TEST_F(CompletionRulesTest, AnUnlockLogsItsLineAndSendsItsName) {
     RecordingGameServices* services = plugin.get();
     PlayServiceBridge::getInstance()->setPlugin(std::move(plugin));
 
-    unlockAchievementNumber(3);
-    unlockAchievementNumber(99);
+    quests::unlockAchievementNumber(3);
+    quests::unlockAchievementNumber(99);
     EXPECT_EQ(services->unlocked(), std::vector<std::string>{"Star Collector"});
     EXPECT_EQ(lines,
               (std::vector<std::string>{"achievement_3 unlock", "Achievement Star Collector unlocked"}));

@@ -113,7 +113,8 @@ TEST_F(CompletionScreenTest, ImprovementsAddTheDifference) {
         EXPECT_EQ(getInt(game::subPackageStarsKey(1, 1)), c.starTotal);
         EXPECT_EQ(getInt("Leaderboard_Star"), c.starTotal);
         EXPECT_EQ(getInt("Leaderboard_Medal"), c.medals);
-        EXPECT_EQ(getInt(K(kBest)), std::max(starRatingFor(c.first, 4), starRatingFor(c.second, 4)));
+        EXPECT_EQ(getInt(K(kBest)),
+                  std::max(puzzle::starRatingFor(c.first, 4), puzzle::starRatingFor(c.second, 4)));
     }
 }
 

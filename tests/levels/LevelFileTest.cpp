@@ -262,7 +262,7 @@ struct Checked {
 Checked checkPuzzle(const engine::PlistValue& puzzle, const std::string& where, bool daily, Report& report) {
     Checked out;
     const std::string name = puzzle["Name"].asString();
-    PuzzleModel m;
+    puzzle::PuzzleModel m;
     m.string_TO_Char(name);
     m.word_get_Plist(puzzle["Main_name"].asString());
     m.word_get_hide(puzzle["Hide_String"].asString());
@@ -298,7 +298,7 @@ Checked checkPuzzle(const engine::PlistValue& puzzle, const std::string& where, 
                                std::to_string(name.size()) + " tiles");
         return out;
     }
-    const int rows = miniBoxRowCount(m.words, m.miniBoxCount());
+    const int rows = puzzle::miniBoxRowCount(m.words, m.miniBoxCount());
     if (rows > (n <= 6 ? 4 : 5)) report.fail(where, "the word boxes take " + std::to_string(rows) + " rows");
 
     Board board(name, n);
@@ -397,7 +397,7 @@ TEST_F(LevelFile, QuestPuzzlesHaveTheHiddenWordsTheQuestsCount) {
     const Need needs[] = {{1, 1, 12, 7}, {1, 3, 6, 1},   {1, 7, 4, 3}, {2, 1, 20, 15}, {2, 3, 6, 1},
                           {2, 5, 2, 12}, {2, 7, 16, 15}, {3, 1, 7, 1}, {3, 4, 16, 1},  {3, 5, 17, 29}};
     for (const Need& need : needs) {
-        PuzzleModel m;
+        puzzle::PuzzleModel m;
         const auto& puzzle = game::levelPuzzle(*root_, need.L, need.S, need.P);
         m.word_get_Plist(puzzle["Main_name"].asString());
         m.word_get_hide(puzzle["Hide_String"].asString());
@@ -413,7 +413,7 @@ TEST_F(LevelFile, DifficultyGrowsAndSizeTextsAreTrue) {
             int nMin = 9, nMax = 0, wMin = 99, wMax = 0, letters = 0;
             double nSum = 0, lengthSum = 0;
             for (int P = 1; P <= 20; ++P) {
-                PuzzleModel m;
+                puzzle::PuzzleModel m;
                 const auto& puzzle = game::levelPuzzle(*root_, L, S, P);
                 m.string_TO_Char(puzzle["Name"].asString());
                 m.word_get_Plist(puzzle["Main_name"].asString());
@@ -517,7 +517,7 @@ TEST_F(LevelFile, QuestsMatchTheirRules) {
         EXPECT_NE(quest["String_3"].asString().find(place), std::string::npos) << all;
         auto k = firstK.find(q);
         if (k == firstK.end()) continue;
-        PuzzleModel m;
+        puzzle::PuzzleModel m;
         const auto& puzzle = game::levelPuzzle(*root_, rule.package, rule.S, rule.P);
         m.word_get_Plist(puzzle["Main_name"].asString());
         m.word_get_hide(puzzle["Hide_String"].asString());
@@ -556,7 +556,7 @@ TEST_F(LevelFile, DailyHasEveryDayTheScreenCanAskFor) {
                     report.fail(where, "\"Hader_Name\" \"" + title + "\" names no theme");
                     continue;
                 }
-                PuzzleModel m;
+                puzzle::PuzzleModel m;
                 m.word_get_Plist(puzzle["Main_name"].asString());
                 for (const auto& w : m.words) {
                     if (!theme->second.count(w))

@@ -228,12 +228,12 @@ TEST(PuzzleModel, GridSideFromNameLength) {
                           {81, 0},
                           {100, 0}};
     for (const Case& c : cases) {
-        PuzzleModel m;
+        puzzle::PuzzleModel m;
         m.string_TO_Char(std::string(c.length, 'A'));
         EXPECT_EQ(m.grid_side, c.side) << c.length << " letters";
         EXPECT_EQ(m.letter_text.size(), c.length);
     }
-    PuzzleModel m;
+    puzzle::PuzzleModel m;
     m.string_TO_Char(std::string(64, 'B'));
     m.string_TO_Char(std::string(70, 'C'));  // not a square: N stays 8
     EXPECT_EQ(m.grid_side, 8);
@@ -241,14 +241,14 @@ TEST(PuzzleModel, GridSideFromNameLength) {
 }
 
 TEST(PuzzleModel, LetterNumbersIgnoreCase) {
-    PuzzleModel m;
+    puzzle::PuzzleModel m;
     m.string_TO_Char("AbZz");
     EXPECT_EQ(m.letterNumber(1), 1);
     EXPECT_EQ(m.letterNumber(2), 2);
     EXPECT_EQ(m.letterNumber(3), 26);
     EXPECT_EQ(m.letterNumber(4), 26);
     EXPECT_EQ(m.letterNumber(0), 0);
-    EXPECT_EQ(letterNumberOf('1'), 0);
+    EXPECT_EQ(puzzle::letterNumberOf('1'), 0);
 }
 
 TEST(PuzzleModel, WordsAndHiddenWords) {
@@ -268,7 +268,7 @@ TEST(PuzzleModel, WordsAndHiddenWords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.main) + " / " + c.hide);
-        PuzzleModel m;
+        puzzle::PuzzleModel m;
         m.word_get_Plist(c.main);
         m.word_get_hide(c.hide);
         EXPECT_EQ(m.words, c.words);
@@ -280,14 +280,14 @@ TEST(PuzzleModel, WordsAndHiddenWords) {
 }
 
 TEST(PuzzleModel, LimitsOfTheSlotsAndTheWordsList) {
-    PuzzleModel m;
+    puzzle::PuzzleModel m;
     std::string main;
     for (int i = 0; i < 12; ++i) main += (i ? "*W" : "W") + std::to_string(i);
     m.word_get_Plist(main);
     EXPECT_EQ(m.main_word_count, 10);  // ten word slots
     EXPECT_EQ(m.words.back(), "W9");
 
-    PuzzleModel longWord;
+    puzzle::PuzzleModel longWord;
     longWord.word_get_Plist(std::string(80, 'Q'));
     EXPECT_EQ(longWord.words[0].size(), 80u);
     EXPECT_EQ(std::string(longWord.word_slots[0]).size(), 67u);
@@ -302,17 +302,17 @@ TEST(PuzzleModel, LimitsOfTheSlotsAndTheWordsList) {
 TEST(PuzzleModel, MiniBoxCountAndRows) {
     const int expected[] = {0, 0, 4, 9, 10, 10, 14, 14, 16, 0};
     for (int n = 0; n <= 9; ++n) {
-        PuzzleModel m;
+        puzzle::PuzzleModel m;
         m.grid_side = n;
         EXPECT_EQ(m.miniBoxCount(), expected[n]) << "N = " << n;
     }
-    EXPECT_EQ(miniBoxRowCount({"CAT", "BIRD", "HORSE", "FISH"}, 10), 2);
-    EXPECT_EQ(miniBoxRowCount({"ANIMAL", "HORSE"}, 10), 2);
-    EXPECT_EQ(miniBoxRowCount({"ANIMAL"}, 10), 1);
-    EXPECT_EQ(miniBoxRowCount({}, 10), 0);
+    EXPECT_EQ(puzzle::miniBoxRowCount({"CAT", "BIRD", "HORSE", "FISH"}, 10), 2);
+    EXPECT_EQ(puzzle::miniBoxRowCount({"ANIMAL", "HORSE"}, 10), 2);
+    EXPECT_EQ(puzzle::miniBoxRowCount({"ANIMAL"}, 10), 1);
+    EXPECT_EQ(puzzle::miniBoxRowCount({}, 10), 0);
     // Greedy in order: a word only pairs with the one after it.
-    EXPECT_EQ(miniBoxRowCount({"AAAAAAAA", "BB", "CCCCCCCC", "DD"}, 10), 2);
-    EXPECT_EQ(miniBoxRowCount({"BB", "AAAAAAAAA", "CCCCCCCC", "DD"}, 10), 3);
+    EXPECT_EQ(puzzle::miniBoxRowCount({"AAAAAAAA", "BB", "CCCCCCCC", "DD"}, 10), 2);
+    EXPECT_EQ(puzzle::miniBoxRowCount({"BB", "AAAAAAAAA", "CCCCCCCC", "DD"}, 10), 3);
 }
 
 }  // namespace

@@ -373,7 +373,8 @@ void Node::stepSchedulesAndActions(float dt) {
         const double since = t->elapsed;
         // Keep the remainder so a repeating timer does not drift; at most one
         // call per step, so a backlog never builds up.
-        t->elapsed = std::max(0.0, t->elapsed - wait);
+        // A timer of every step (interval 0) starts counting afresh after each call.
+        t->elapsed = t->interval > 0.0 ? std::max(0.0, t->elapsed - wait) : 0.0;
         if (t->interval > 0.0 && t->elapsed > t->interval) t->elapsed = std::fmod(t->elapsed, t->interval);
         ++t->fired;
         if (t->repeat != kRepeatForever && t->fired > t->repeat) t->dead = true;

@@ -219,6 +219,14 @@ TEST_F(SchedulerTest, CallbackReceivesTheTimeSinceItsLastCall) {
     ASSERT_EQ(dts.size(), 2u);
     EXPECT_NEAR(dts[0], 0.25f, 1e-4);
     EXPECT_NEAR(dts[1], 0.5f, 1e-4);
+
+    // A timer of every step gets one step's time each call, not the time since it was scheduled.
+    std::vector<float> each;
+    node_->schedule([&](float dt) { each.push_back(dt); }, 0.0f, "every");
+    step(30);
+    ASSERT_EQ(each.size(), 30u);
+    EXPECT_NEAR(each.front(), 1.0f / 60, 1e-5);
+    EXPECT_NEAR(each.back(), 1.0f / 60, 1e-5);
 }
 
 }  // namespace

@@ -54,7 +54,20 @@ void CommanBridge::stopSpinTimer() {
     timers::storeTimerValue("nextSpinTime", 0);
 }
 
+namespace {
+
+// The ad mediation's view of the host: the host activity's two ad networks.
+class ActivityAdHost : public ads::AdHost {
+  public:
+    bool showApplovinRewardAd() override { return host::activity().showApplovinRewardAd(); }
+    bool showStartAppRewardAd() override { return host::activity().showStartAppRewardAd(); }
+};
+
+}  // namespace
+
 void CommanBridge::initKestrix() {
+    static ActivityAdHost activityAds;
+    AdNetwork::getInstance()->setHost(&activityAds);
     AdNetwork::getInstance()->initKestrix();
     PlayServiceBridge::getInstance()->initKestrix();
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "ads/DemoAds.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -87,6 +88,18 @@ std::string picturesFolder() {
 
 bool DesktopHost::isConnected() {
     return engine::hasNetworkRoute();
+}
+
+DesktopHost::DesktopHost() : ads_(ads::makeDemoAdHost()) {}
+
+DesktopHost::~DesktopHost() = default;
+
+bool DesktopHost::showApplovinRewardAd() {
+    return ads_->showApplovinRewardAd();
+}
+
+bool DesktopHost::showStartAppRewardAd() {
+    return ads_->showStartAppRewardAd();
 }
 
 void DesktopHost::showNetworkErrorMessage() {

@@ -12,25 +12,35 @@
 // - sharePhoto: copies the picture into the user's pictures folder (XDG),
 //   tells the player where it went, and reports the end of the share.
 // - ShareGameLink: puts the text on the clipboard and tells the player.
-// - The two ad networks the Android host runs (AppLovin, StartApp) do not
-//   exist here: their calls answer false, so the next network is tried.
+// - The two ad networks the Android host runs (AppLovin, StartApp) are the
+//   desktop stand-ins of ads/DemoAds.h: unavailable (false, so the next
+//   network is tried) unless the settings ads.applovin / ads.startapp say
+//   "ready"; then the demo video plays and its end comes back through the
+//   host callbacks.
 
+#include <memory>
 #include <string>
 
+#include "ads/AdHost.h"
 #include "host/HostActivity.h"
 
 namespace host {
 
 class DesktopHost : public HostActivity {
   public:
-    bool showApplovinRewardAd() override { return false; }
-    bool showStartAppRewardAd() override { return false; }
+    DesktopHost();
+    ~DesktopHost() override;
+    bool showApplovinRewardAd() override;
+    bool showStartAppRewardAd() override;
     bool isConnected() override;
     void showNetworkErrorMessage() override;
     void showExitPop() override;
     void showLoadingBar() override;
     void sharePhoto(const std::string& path) override;
     void ShareGameLink(const std::string& text) override;
+
+  private:
+    std::unique_ptr<ads::AdHost> ads_;  // the AppLovin and StartApp stand-ins
 };
 
 // Name of the loading indicator's node among the running scene's children.

@@ -1,13 +1,18 @@
 #include "host/HostCallbacks.h"
 
+#include "ads/AdHost.h"
 #include "host/CommanBridge.h"
 #include "host/HostSettings.h"
 
 namespace host {
 
-void rewardAdSuccessCallback() {}
+void rewardAdSuccessCallback() {
+    ::rewardAdSuccessCallback();  // AdNetwork, on the main thread's next frame
+}
 
-void rewardAdFailedCallback() {}
+void rewardAdFailedCallback() {
+    ::rewardAdFailedCallback();
+}
 
 std::string initScaleVal() {
     return appLovinSdkKey();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,19 @@ class AdsFixture : public testsupport::EngineFixture {
         capturing_ = true;
     }
     void TearDown() override {
-        if (capturing_) ::testing::internal::GetCapturedStdout();
+        if (capturing_) std::cout << ::testing::internal::GetCapturedStdout() << std::flush;
         engine::HttpClient::getInstance().shutdown();
         engine::HttpClient::getInstance().setLimits(engine::HttpLimits{});
         ads::resetAdNetwork();
         EngineFixture::TearDown();
     }
 
-    // Everything written to standard output since the start (or the last call).
+    // Everything written to standard output since the start (or the last
+    // call). It is passed on to the real standard output too, so that the
+    // messages of failed checks, which go there as well, are not lost.
     std::string takeStdout() {
         std::string out = ::testing::internal::GetCapturedStdout();
+        std::cout << out << std::flush;
         ::testing::internal::CaptureStdout();
         return out;
     }

@@ -7,6 +7,7 @@ namespace ui {
 RewardPoll::RewardPoll(engine::Node& owner, std::string key) : owner_(owner), key_(std::move(key)) {}
 
 void RewardPoll::start(StateSource state, std::function<void()> onReward, GiveUp giveUp) {
+    ++generation_;
     owner_.unschedule(key_);
     state_ = std::move(state);
     onReward_ = std::move(onReward);
@@ -25,8 +26,11 @@ bool RewardPoll::isRunning() const {
 void RewardPoll::poll() {
     const int state = state_ ? state_() : 0;
     if (state == 1) {
-        if (onReward_) onReward_();
-        finish();
+        // The reward action may start a new poll (which replaces these
+        // callbacks): it runs from a copy, and a new poll is left running.
+        const unsigned generation = generation_;
+        if (auto reward = onReward_) reward();
+        if (generation == generation_) finish();
     } else if (giveUp_ && giveUp_(state)) {
         finish();
     }

@@ -51,6 +51,7 @@ class RewardPoll {
     StateSource state_;
     std::function<void()> onReward_;
     GiveUp giveUp_;
+    unsigned generation_ = 0;  // counts the starts
 };
 
 }  // namespace ui

@@ -301,6 +301,13 @@ TEST_F(KitTest, StartingTheRewardPollAgainLeavesOnePoll) {
     step(3);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(rewards, 1);
+
+    // A reward that offers the next video at once: the new poll keeps running.
+    int second = 0;
+    screen->poll.start([] { return 1; }, [&] { screen->poll.start([] { return 0; }, [&] { ++second; }); });
+    step(3);
+    EXPECT_TRUE(screen->poll.isRunning());
+    EXPECT_EQ(second, 0);
 }
 
 // --- Navigator ----------------------------------------------------------------------------------

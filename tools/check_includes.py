@@ -8,7 +8,9 @@ Rules:
      `static engine::ScenePtr createScene()`; its files are the header, the
      source of the same name and the sources named after it with a suffix
      (play_area_board.cpp belongs to play_area).
-  3. No two folders include each other, directly or through others, except
+  3. game/ (the shared state) and ui/ (the screen kit) include only the engine,
+     so that every subsystem can build on them.
+  4. No two folders include each other, directly or through others, except
      host/ and timers/ (the stop-timer operations live on CommanBridge, the
      timers' state in timers/).
 
@@ -27,6 +29,7 @@ ENGINE_SIDE = {"engine", "platform"}
 NOT_CHECKED = {"tests", "bench", "tools"}
 TOP = {"program"}
 NO_SCREENS_FROM = {"puzzle", "app", "quests"}
+ON_ENGINE_ONLY = {"game", "ui"}
 ALLOWED_CYCLES = [{"host", "timers"}]
 
 # Known violations, each an exact (including file, included file) pair. None
@@ -139,6 +142,8 @@ def main():
         src_folder, dst_folder = folder(src), folder(dst)
         if src_folder in ENGINE_SIDE and (dst_folder in game_folders or dst_folder in TOP):
             broken(edge, f"{src_folder}/ includes nothing from the game")
+        if src_folder in ON_ENGINE_ONLY and dst_folder not in {src_folder, "engine"}:
+            broken(edge, f"{src_folder}/ builds on the engine only")
         if src_folder in NO_SCREENS_FROM and dst_folder == "screens":
             broken(edge, f"{src_folder}/ includes nothing from screens/")
         src_screen, dst_screen = screen_of(src, screens), screen_of(dst, screens)

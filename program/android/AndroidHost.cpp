@@ -71,12 +71,13 @@ void installAndroidHost(void* vm) {
 
 namespace platform::jni {
 
+// The two reward callbacks hand themselves to the main thread.
 void nativeRewardAdSuccess() {
-    engine::Director::postTask([] { host::rewardAdSuccessCallback(); });
+    host::rewardAdSuccessCallback();
 }
 
 void nativeRewardAdFailed() {
-    engine::Director::postTask([] { host::rewardAdFailedCallback(); });
+    host::rewardAdFailedCallback();
 }
 
 std::string nativeInitScaleVal() {

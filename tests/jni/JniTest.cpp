@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdNetwork.h"
 #include "common/EngineFixture.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
@@ -96,6 +97,7 @@ class JniTest : public testsupport::EngineFixture {
     void TearDown() override {
         if (hostClass) env->DeleteLocalRef(hostClass);
         isShareRunning = false;
+        ads::resetAdNetwork();
         EngineFixture::TearDown();
     }
 
@@ -242,6 +244,16 @@ TEST_F(JniTest, EachNativeCallbackHasItsEffectOnTheNextFrame) {
          },
          [&] { EXPECT_EQ(volumes(), std::make_pair(0.1f, 1.0f)); }},
         {"saveShareCallback", [] { isShareRunning = true; }, [] { EXPECT_FALSE(isShareRunning); }},
+        {"rewardAdSuccessCallback", [] { AdNetwork::getInstance()->rewardAdState = 0; },
+         [] { EXPECT_EQ(AdNetwork::getInstance()->rewardAdState, 1); }},
+        // The host's video did not show and no other network is left: the attempt fails.
+        {"rewardAdFailedCallback",
+         [] {
+             rewardAdSequence = {ads::kAppLovinName};
+             AdNetwork::getInstance()->rewardAdIndex = 1;
+             AdNetwork::getInstance()->rewardAdState = 0;
+         },
+         [] { EXPECT_EQ(AdNetwork::getInstance()->rewardAdState, 2); }},
     };
     for (bool otherThread : {false, true}) {
         for (const Case& c : cases) {
@@ -249,13 +261,36 @@ TEST_F(JniTest, EachNativeCallbackHasItsEffectOnTheNextFrame) {
             c.before();
             const auto volumesBefore = volumes();
             const bool shareBefore = isShareRunning;
+            const int rewardBefore = AdNetwork::getInstance()->rewardAdState;
             EXPECT_EQ(callNative(c.name, otherThread), u"");
             EXPECT_EQ(volumes(), volumesBefore) << "nothing changes before the main thread's next frame";
             EXPECT_EQ(isShareRunning, shareBefore);
+            EXPECT_EQ(AdNetwork::getInstance()->rewardAdState, rewardBefore);
             step();
             c.expectEffect();
         }
     }
+}
+
+// A rewarded video through the host: the mediation asks the Java host for
+// AppLovin, which starts it; the host's success callback earns the reward.
+TEST_F(JniTest, AnAppLovinVideoRunsThroughTheJavaHost) {
+    CommanBridge::getInstance()->initKestrix();  // hands the host's networks to the mediation
+    AdNetwork& ads = *AdNetwork::getInstance();
+    rewardAdSequence = {ads::kAppLovinName, ads::kStartAppName};
+    ads.showRewardAd();
+    EXPECT_EQ(takeCalls(), u"showApplovinRewardAd");
+    EXPECT_EQ(ads.rewardAdState, 0) << "the video is under way";
+    callNative("rewardAdSuccessCallback", true);
+    step();
+    EXPECT_EQ(ads.rewardAdState, 1);
+
+    // AppLovin declines: StartApp is asked next.
+    setField("applovinShows", false);
+    setField("startAppShows", true);
+    ads.showRewardAd();
+    EXPECT_EQ(takeCalls(), u"showApplovinRewardAd\nshowStartAppRewardAd");
+    EXPECT_EQ(ads.rewardAdState, 0);
 }
 
 TEST_F(JniTest, TheAdNetworkIdsReachJavaFromAnyThreadAndAreNotLogged) {

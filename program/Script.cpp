@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,13 @@ namespace {
 // A day of simulated time is far more than any replay needs; anything
 // longer is a typo (a missing decimal point) that would hang the run.
 constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+// Touch points lie on the screen, a few thousand design units at most; the
+// bound keeps every coordinate finite and exact as a float.
+constexpr double kMaxCoordinate = 10000;
+// Moves one drag may make (steps of at most 4 units): 320,000 units of
+// path, far more than any trace on the screen, and bounded in time and memory.
+constexpr size_t kMaxDragSteps = 80000;
+constexpr float kDragStep = 4.0f;
 
 std::string trim(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t");
@@ -36,11 +44,22 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
+// The whole word must be a finite decimal number: no trailing text, no
+// "inf" or "nan", nothing out of the double range.
 bool number(const std::string& s, double& out, std::string& error) {
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = std::from_chars(s.data(), end, out, std::chars_format::general);
     if (ec != std::errc() || p != end || !std::isfinite(out)) {
         error = "'" + s + "' is not a number";
+        return false;
+    }
+    return true;
+}
+
+bool coordinate(const std::string& s, double& out, std::string& error) {
+    if (!number(s, out, error)) return false;
+    if (std::fabs(out) > kMaxCoordinate) {
+        error = "'" + s + "' is off the screen (coordinates are -10000 to 10000)";
         return false;
     }
     return true;
@@ -49,10 +68,43 @@ bool number(const std::string& s, double& out, std::string& error) {
 bool points(const std::vector<std::string>& args, std::vector<engine::Vec2>& out, std::string& error) {
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
         double x = 0, y = 0;
-        if (!number(args[i], x, error) || !number(args[i + 1], y, error)) return false;
+        if (!coordinate(args[i], x, error) || !coordinate(args[i + 1], y, error)) return false;
         out.emplace_back(static_cast<float>(x), static_cast<float>(y));
     }
     return true;
+}
+
+// Moves of one drag segment from a to b in steps of at most maxStep.
+size_t segmentSteps(engine::Vec2 a, engine::Vec2 b, float maxStep) {
+    return static_cast<size_t>(std::ceil(a.distance(b) / maxStep - 1e-4f));
+}
+
+// A character a text editor would not show (a line break inside a line, a
+// form feed, a NUL), as "U+000B".
+std::string controlCharacterIn(const std::string& line) {
+    for (unsigned char c : line) {
+        if ((c < 0x20 && c != '\t') || c == 0x7f) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+            return buf;
+        }
+    }
+    return {};
+}
+
+// The line as the error message shows it: control characters written as \xNN.
+std::string printable(const std::string& line) {
+    std::string out;
+    for (unsigned char c : line) {
+        if ((c < 0x20 && c != '\t') || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 bool writeFile(const std::string& path, const std::string& content, std::string& error) {
@@ -104,7 +156,15 @@ bool parseLine(const std::string& body, ScriptCommand& cmd, std::string& error) 
             return false;
         }
         cmd.kind = Kind::Drag;
-        return points(args, cmd.points, error);
+        if (!points(args, cmd.points, error)) return false;
+        size_t steps = 0;
+        for (size_t i = 1; i < cmd.points.size(); ++i)
+            steps += segmentSteps(cmd.points[i - 1], cmd.points[i], kDragStep);
+        if (steps > kMaxDragSteps) {
+            error = "drag is too long (more than " + std::to_string(kMaxDragSteps) + " moves of 4 units)";
+            return false;
+        }
+        return true;
     }
     if (name == "key") {
         if (args.size() != 1 || args[0] != "back") {
@@ -154,6 +214,12 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& source,
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Checked before anything else: the splitting below knows only
+        // blanks and tabs as separators.
+        if (const std::string c = controlCharacterIn(line); !c.empty()) {
+            error = {lineNo, printable(trim(line)), "control character " + c + " in the line"};
+            return std::nullopt;
+        }
         const std::string body = trim(withoutComment(line));
         if (body.empty()) continue;
         ScriptCommand cmd;
@@ -175,8 +241,9 @@ std::vector<engine::Vec2> dragPath(const std::vector<engine::Vec2>& pts, float m
     path.push_back(pts[0]);
     for (size_t i = 1; i < pts.size(); ++i) {
         const engine::Vec2 a = pts[i - 1], b = pts[i];
-        const int steps = static_cast<int>(std::ceil(a.distance(b) / maxStep - 1e-4f));
-        for (int k = 1; k < steps; ++k) path.push_back(a + (b - a) * (static_cast<float>(k) / steps));
+        const size_t steps = segmentSteps(a, b, maxStep);
+        for (size_t k = 1; k < steps; ++k)
+            path.push_back(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
         if (steps > 0) path.push_back(b);
     }
     return path;
@@ -203,7 +270,7 @@ bool runScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, Scr
                 host.touch(TouchPhase::Ended, cmd.points[0]);
                 break;
             case Kind::Drag: {
-                const std::vector<engine::Vec2> path = dragPath(cmd.points);
+                const std::vector<engine::Vec2> path = dragPath(cmd.points, kDragStep);
                 host.touch(TouchPhase::Began, path.front());
                 for (size_t i = 1; i < path.size(); ++i) host.touch(TouchPhase::Moved, path[i]);
                 host.touch(TouchPhase::Ended, path.back());

@@ -13,6 +13,10 @@
 //   dump-store FILE        every saved key, as --dump-store prints it
 //   background | foreground   the application's background/foreground events
 //
+// Coordinates are finite decimal numbers from -10000 to 10000 (the whole
+// word: "1.5" but not "1.5x", "inf" or "0x10"); one drag makes at most 80,000
+// moves. A control character anywhere in a line (other than a tab, or the
+// carriage return of a CRLF line end) is an error of that line.
 // '#' at the start of a line or after a blank starts a comment. Input
 // commands take no simulated time; only `wait` advances it. File names are
 // the rest of the line and may contain spaces; relative ones are relative to

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/EngineFixture.h"
@@ -76,8 +77,9 @@ std::vector<ScriptCommand> parse(const std::string& source) {
 }
 
 TEST(ScriptParse, MalformedLinesFailWithTheirLineNumber) {
+    using namespace std::string_view_literals;
     const struct {
-        const char* source;
+        std::string_view source;
         int line;
         const char* message;
     } cases[] = {
@@ -99,11 +101,32 @@ TEST(ScriptParse, MalformedLinesFailWithTheirLineNumber) {
         {"dump-scene   # no file", 1, "dump-scene needs a FILE"},
         {"background now", 1, "background takes nothing after it"},
         {"Wait 1", 1, "unknown command 'Wait'"},
+        // Characters the splitting does not know as separators.
+        {"wait 1\n\v\nwait 2", 2, "control character U+000B"},
+        {"\f", 1, "control character U+000C"},
+        {"wait 1\r\r\n", 1, "control character U+000D"},
+        {"wait 1\rwait 2", 1, "control character U+000D"},
+        {"down 1\0 2"sv, 1, "control character U+0000"},
+        {"# comment \x1b[31m", 1, "control character U+001B"},
+        // Numbers: the whole word, finite, and coordinates on or near the screen.
+        {"drag 0 0 1e30 0", 1, "'1e30' is off the screen"},
+        {"drag 0 0 400000000 0", 1, "'400000000' is off the screen"},
+        {"down -10000.5 0", 1, "'-10000.5' is off the screen"},
+        {"up 1e999 0", 1, "'1e999' is not a number"},
+        {"move inf 0", 1, "'inf' is not a number"},
+        {"move 0x10 0", 1, "'0x10' is not a number"},
+        {"move 1.5.2 0", 1, "'1.5.2' is not a number"},
+        {"move +3 0", 1, "'+3' is not a number"},
+        {"wait 1e-999", 1, "'1e-999' is not a number"},
+        // A drag's moves are bounded: 10,000 units back and forth 17 times.
+        {"drag -10000 0 10000 0 -10000 0 10000 0 -10000 0 10000 0 -10000 0 10000 0 -10000 0 10000 0 "
+         "-10000 0 10000 0 -10000 0 10000 0 -10000 0 10000 0 -10000 0 10000 0",
+         1, "drag is too long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         ScriptError error;
-        EXPECT_FALSE(program::parseScript(c.source, error).has_value());
+        EXPECT_FALSE(program::parseScript(std::string(c.source), error).has_value());
         EXPECT_EQ(error.line, c.line);
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
     }

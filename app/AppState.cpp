@@ -2,7 +2,10 @@
 
 namespace app {
 
+bool saveProblemTold = false;
+
 void resetAppState() {
+    saveProblemTold = false;
     ui::resetScreenMetrics();
     isMusicOn = true;
     isSoundOn = true;

@@ -10,6 +10,10 @@
 
 namespace app {
 
+// The player has been told in this run that progress cannot be saved (once
+// per run, by GameApplication).
+extern bool saveProblemTold;
+
 // Puts the screen metrics and the audio switches back to their before-launch values (tests).
 void resetAppState();
 

@@ -22,6 +22,16 @@ constexpr float kMusicVolumeOn = 0.6f;
 constexpr float kSwitchedEffectsVolumeOn = 0.6f;
 constexpr float kForegroundEffectsVolume = 1.0f;
 
+// The player hears of a save that cannot be written once per run, however
+// often it fails; the store keeps the changes and retries by itself.
+void tellSaveProblem(const std::string& why) {
+    if (app::saveProblemTold || why.empty()) return;
+    app::saveProblemTold = true;
+    engine::messageBox("Progress cannot be saved",
+                       "Your progress cannot be saved: " + why +
+                           ". The game keeps it while it runs and saves it as soon as it can.");
+}
+
 }  // namespace
 
 GameApplication::GameApplication() {
@@ -50,6 +60,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setDesignResolution({app::kDesignWidth, app::kDesignHeight}, fit);
     director.setContentScaleFactor(1.0f);
 
+    // The save was opened before the launch: a problem found then is told now.
+    auto& saved = engine::KeyValueStore::getInstance();
+    saved.setSaveProblemListener(tellSaveProblem);
+    tellSaveProblem(saved.saveProblem());
+
     app::writeLaunchKeys();
     timers::expireRewardTimersAtLaunch();
 
@@ -64,6 +79,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    // A process in the background may be killed without notice: everything
+    // goes into the database file, and the log is left empty.
+    engine::KeyValueStore::getInstance().checkpoint();
     engine::Director::getInstance().stopAnimation();
     engine::setBackgroundMusicVolume(0.0f);
     engine::setEffectsVolume(0.0f);

@@ -15,6 +15,8 @@
 #include "engine/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <charconv>
@@ -23,9 +25,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -117,18 +121,74 @@ std::string asText(const Value& v) {
     return {};
 }
 
-// Errors that say the file itself is unusable (as opposed to a lock held by
-// another process or a shortage of memory, which say nothing about the file).
-bool fileIsUnusable(int rc) {
+// Only these say that the file itself is not a usable database. Everything
+// else (a full disk, a read-only folder, an I/O error, a lock held by another
+// process, a shortage of memory) says nothing about the file, which is then
+// kept as it is.
+bool fileIsNotADatabase(int rc) {
+    return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+}
+
+// Why saving does not work, in words for the player.
+std::string reasonFor(int rc) {
     switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "the save folder is read-only";
+        case SQLITE_CANTOPEN:
+            return "the save file cannot be opened for writing";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
+            return "another program is using the save";
         case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-            return false;
+            return "the device is out of memory";
+        case SQLITE_IOERR:
+            // A log or shared-memory file that cannot grow is a full disk.
+            if (rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_FSYNC ||
+                rc == SQLITE_IOERR_TRUNCATE)
+                return "the disk is full or failing";
+            return "the disk reports a read or write error";
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return "the save file is damaged";
         default:
-            return true;
+            return "the save file cannot be written";
     }
+}
+
+// The reason, checked against the file system the save is on: a read-only
+// or full file system explains errors that SQLite reports in several ways.
+std::string reasonFor(int rc, const std::string& path) {
+    if (path != ":memory:") {
+        std::error_code ec;
+        std::filesystem::path dir = std::filesystem::absolute(path, ec).parent_path();
+        struct statvfs fsInfo {};
+        if (!ec && ::statvfs(dir.c_str(), &fsInfo) == 0) {
+            if (fsInfo.f_flag & ST_RDONLY) return "the save folder is read-only";
+            if (fsInfo.f_bavail == 0) return "the disk is full";
+        }
+        if (!ec && (rc & 0xff) == SQLITE_CANTOPEN && ::access(dir.c_str(), W_OK) != 0)
+            return "the save folder is read-only";
+    }
+    return reasonFor(rc);
+}
+
+// A "file:" URI for `path` (which may hold '%', '?' or '#').
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
 }
 
 bool pathExists(const std::string& p) {
@@ -315,6 +375,9 @@ class Checkpointer {
     std::thread thread_;            // last: starts once the members above exist
 };
 
+// While the file cannot be written, how often a flush tries to get it back.
+constexpr int64_t kReopenSeconds = 5;
+
 int onCommit(void* checkpointer, sqlite3* db, const char* name, int logPages) {
     if (logPages >= kLogPagesHardLimit)
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -326,29 +389,44 @@ int onCommit(void* checkpointer, sqlite3* db, const char* name, int logPages) {
 }  // namespace
 
 struct KeyValueStore::Impl {
-    std::string path = kMemoryPath;
+    std::string path = kMemoryPath;  // the file asked for, or ":memory:"
     std::string movedAside;
-    sqlite3* db = nullptr;
-    std::unique_ptr<Checkpointer> checkpointer;  // for files; an in-memory database has no log
+    sqlite3* db = nullptr;                       // null when the file can be neither written nor read
+    bool readOnly = false;                       // db is a read-only view of the file
+    bool verified = false;                       // db passed its checks: closing may fold the log in
+    std::unique_ptr<Checkpointer> checkpointer;  // for writable files; an in-memory database has no log
     Statement select, upsert, begin, commit, rollback, all;
     std::unordered_map<std::string, Value> staged;  // set since the last successful flush
-    bool writeFailing = false;                      // the failure was logged; quiet until a flush works
     bool readFailing = false;
+    std::string problem;     // why saving does not work now, for the player; "" when it works
+    int64_t lastReopen = 0;  // wall-clock second of the last attempt to get the file back
+    std::function<void(const std::string&)> problemListener;
+    std::string flushLogPath;  // QUILLIMAR_FLUSH_LOG: every committed flush is appended here
 
     ~Impl() { closeDatabase(); }
 
-    // Opens and checks the database at `p`. On failure everything is closed
-    // again and the SQLite result code and message are returned.
-    int openDatabase(const std::string& p, std::string& message) {
+    bool isFile() const { return path != kMemoryPath; }
+    bool canWrite() const { return db && !readOnly; }
+
+    // Opens the database at `p` for writing (creating it if needed) and checks
+    // it. On failure everything is closed again and the SQLite result code and
+    // message are returned; `notOurs` tells a readable SQLite file of another
+    // program (tables without our columns).
+    int openDatabase(const std::string& p, std::string& message, bool& notOurs) {
+        notOurs = false;
         int rc = sqlite3_open_v2(p.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
             // Until the file has passed its checks, closing must not fold a
             // log into it or delete the log: a file that fails is moved aside
-            // as it was found.
+            // or kept as it was found.
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            rc = configure(message);
-            if (rc == SQLITE_OK) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            rc = configure(message, true, notOurs);
+            // A file the process may not write opens read-only without an error.
+            if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
+                rc = SQLITE_READONLY;
+                message = "the file is read-only";
+            }
         } else {
             message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         }
@@ -356,78 +434,161 @@ struct KeyValueStore::Impl {
             closeDatabase();
             return rc;
         }
-        path = p;
-        if (p != kMemoryPath) {
-            checkpointer = std::make_unique<Checkpointer>(p);
-            // Replaces SQLite's automatic checkpoint, which would run inside the commit.
-            sqlite3_wal_hook(db, onCommit, checkpointer.get());
-        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        verified = true;
+        readOnly = false;
+        if (p != kMemoryPath) startWorker(p);
         return SQLITE_OK;
     }
 
-    int configure(std::string& message) {
+    void startWorker(const std::string& p) {
+        checkpointer = std::make_unique<Checkpointer>(p);
+        // Replaces SQLite's automatic checkpoint, which would run inside the commit.
+        sqlite3_wal_hook(db, onCommit, checkpointer.get());
+    }
+    // Waits for a checkpoint of the worker's under way to end.
+    void stopWorker() {
+        if (db) sqlite3_wal_hook(db, nullptr, nullptr);
+        checkpointer.reset();
+    }
+
+    // Opens the file only to read it, so that the progress it holds shows
+    // while it cannot be written. Falls back to reading the database file
+    // alone when its shared-memory file cannot be made (a full disk or a
+    // read-only folder) and no log holds changes the file lacks.
+    bool openReadOnly(const std::string& p) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            int rc;
+            if (attempt == 0) {
+                rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+            } else {
+                std::error_code ec;
+                const auto logSize = std::filesystem::file_size(p + "-wal", ec);
+                if (!ec && logSize > 0) return false;
+                rc = sqlite3_open_v2(fileUri(p, "immutable=1").c_str(), &db,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+            }
+            std::string message;
+            bool notOurs = false;
+            if (rc == SQLITE_OK) rc = configure(message, false, notOurs);
+            if (rc == SQLITE_OK) {
+                readOnly = true;
+                verified = false;
+                return true;
+            }
+            closeDatabase();
+        }
+        return false;
+    }
+
+    int configure(std::string& message, bool writable, bool& notOurs) {
         auto fail = [&](int rc) {
             message = sqlite3_errmsg(db);
             return rc;
         };
         // A lock held by another instance clears quickly; waiting longer would stall a frame.
         sqlite3_busy_timeout(db, 250);
-        // WAL with synchronous=NORMAL: a commit is a write to the log without
-        // an fsync, which survives a crash of the process (the data is in the
-        // kernel's page cache); a power cut may lose the last commits but never
-        // corrupts the file.
-        // No journal_size_limit: the log file keeps its largest size (some
-        // 4 MB in play) when it starts over, because truncating it costs the
-        // committing flush several milliseconds. A clean close deletes it.
-        int rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+        int rc = SQLITE_OK;
+        if (writable) {
+            // WAL with synchronous=NORMAL: a commit is a write to the log without
+            // an fsync, which survives a crash of the process (the data is in the
+            // kernel's page cache); a power cut may lose the last commits but never
+            // corrupts the file.
+            // No journal_size_limit: the log file keeps its largest size (some
+            // 4 MB in play) when it starts over, because truncating it costs the
+            // committing flush several milliseconds. A clean close and the move
+            // to the background empty it (checkpoint()).
+            rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
                               nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
-        rc = sqlite3_exec(db,
-                          "CREATE TABLE IF NOT EXISTS kv ("
-                          " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;",
-                          nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
-        if (!check("PRAGMA quick_check", message)) return SQLITE_CORRUPT;
+            if (rc != SQLITE_OK) return fail(rc);
+            rc = sqlite3_exec(db,
+                              "CREATE TABLE IF NOT EXISTS kv ("
+                              " key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;",
+                              nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return fail(rc);
+        }
+        if ((rc = check("PRAGMA quick_check", message)) != SQLITE_OK) return rc;
         if ((rc = select.prepare(db, "SELECT type, value FROM kv WHERE key = ?1")) != SQLITE_OK ||
             (rc = upsert.prepare(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)")) !=
                 SQLITE_OK ||
             (rc = begin.prepare(db, "BEGIN IMMEDIATE")) != SQLITE_OK ||
             (rc = commit.prepare(db, "COMMIT")) != SQLITE_OK ||
             (rc = rollback.prepare(db, "ROLLBACK")) != SQLITE_OK ||
-            (rc = all.prepare(db, "SELECT key, type, value FROM kv")) != SQLITE_OK)
+            (rc = all.prepare(db, "SELECT key, type, value FROM kv")) != SQLITE_OK) {
+            // The file reads fine but its kv table is not ours.
+            notOurs = rc == SQLITE_ERROR;
             return fail(rc);
+        }
         return SQLITE_OK;
     }
 
-    // Runs an integrity pragma; true when its one row says "ok".
-    bool check(const char* pragma, std::string& message) {
+    // Runs an integrity pragma: SQLITE_OK when its one row says "ok",
+    // SQLITE_CORRUPT when it lists faults, else the error that stopped it
+    // (an I/O error says nothing about the file's content).
+    int check(const char* pragma, std::string& message) {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
-        bool ok = false;
+        int result = rc;
         if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            ok = text && std::string(text) == "ok";
+            bool ok = text && std::string(text) == "ok";
             message = text ? text : "";
             if (ok && sqlite3_step(stmt) == SQLITE_ROW) ok = false;  // more than one row: a list of faults
+            result = ok ? SQLITE_OK : SQLITE_CORRUPT;
         } else {
+            result = rc == SQLITE_OK || rc == SQLITE_DONE ? SQLITE_CORRUPT : sqlite3_extended_errcode(db);
             message = sqlite3_errmsg(db);
         }
         sqlite3_finalize(stmt);
-        return ok;
+        return result;
+    }
+
+    // Copies the whole log into the database file and empties the log, so
+    // that the file alone holds everything. The worker must be stopped: a
+    // checkpoint under way elsewhere makes this one fail at once.
+    void truncateLog() {
+        if (!canWrite() || !isFile() || !verified) return;
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
 
     void closeDatabase() {
-        if (db) sqlite3_wal_hook(db, nullptr, nullptr);
-        checkpointer.reset();
+        stopWorker();
+        truncateLog();
         for (Statement* s : {&select, &upsert, &begin, &commit, &rollback, &all}) s->finalize();
         if (db) sqlite3_close_v2(db);
         db = nullptr;
+        readOnly = false;
+        verified = false;
     }
 
     void openMemory() {
         std::string message;
-        if (openDatabase(kMemoryPath, message) != SQLITE_OK)
+        bool notOurs = false;
+        if (openDatabase(kMemoryPath, message, notOurs) != SQLITE_OK)
             log("KeyValueStore: cannot create an in-memory store (%s)", message.c_str());
+    }
+
+    // Saving does not work: remembered for the game, told once per problem.
+    void setProblem(const std::string& why) {
+        if (why == problem) return;
+        const bool wasFine = problem.empty();
+        problem = why;
+        if (wasFine && problemListener) problemListener(problem);
+    }
+
+    // Opening failed for a reason that is not the file's content: the file is
+    // kept as it is and read if possible; writes stay staged until a later
+    // attempt gets it back (tryReopen).
+    void keepFile(int rc, const std::string& message) {
+        const bool exists = pathExists(path);
+        const bool readable = exists && openReadOnly(path);
+        log("KeyValueStore: cannot save to %s (%s); the file is kept as it is%s, changes are kept in "
+            "memory and saving is retried",
+            path.c_str(), message.c_str(),
+            readable ? " and read-only"
+            : exists ? " but cannot be read now"
+                     : "");
+        setProblem(reasonFor(rc, path));
     }
 
     // Reads one key: the staged value if there is one, else the stored row.
@@ -528,26 +689,68 @@ struct KeyValueStore::Impl {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
+    // While the file cannot be written: tries to open it for writing again,
+    // at most every few seconds (the wall clock moves with simulated time in
+    // tests) unless `now` says at once. Never moves the file aside.
+    void tryReopen(bool now) {
+        if (canWrite() || !isFile()) return;
+        const int64_t t = wallClockNow();
+        if (!now && t - lastReopen < kReopenSeconds && t >= lastReopen) return;
+        lastReopen = t;
+        closeDatabase();
+        std::string message;
+        bool notOurs = false;
+        if (openDatabase(path, message, notOurs) == SQLITE_OK) {
+            log("KeyValueStore: %s can be written again", path.c_str());
+            return;
+        }
+        if (pathExists(path)) openReadOnly(path);
+    }
+
     void flush() {
-        if (staged.empty() || !db) return;
+        if (staged.empty()) return;
+        tryReopen(false);
+        if (!canWrite()) return;  // kept staged: gets see the values, a later flush saves them
         const int rc = writeStaged();
         if (rc == SQLITE_OK) {
+            logFlush();
             staged.clear();
-            if (writeFailing) log("KeyValueStore: saving to %s works again", path.c_str());
-            writeFailing = false;
+            if (!problem.empty()) log("KeyValueStore: saving to %s works again", path.c_str());
+            problem.clear();
             return;
         }
         // Keep the staged values: gets still see them and the next flush retries.
         const std::string message = sqlite3_errmsg(db);
+        const int code = sqlite3_extended_errcode(db);
         if (!sqlite3_get_autocommit(db)) {
             sqlite3_step(rollback.get());
             rollback.reset();
         }
-        if (!writeFailing)
+        if (problem.empty())
             log("KeyValueStore: cannot save to %s (%s); unsaved changes are kept and retried at the next "
                 "flush",
                 path.c_str(), message.c_str());
-        writeFailing = true;
+        setProblem(reasonFor(code, path));
+    }
+
+    // For the kill tests: one line per committed flush, "key<TAB>value" for
+    // each key it wrote and then "flushed", appended with one write so a kill
+    // leaves only whole flushes behind (the write happens after the commit
+    // returned, so every key logged is in the file).
+    void logFlush() {
+        if (flushLogPath.empty()) return;
+        std::string out;
+        for (const auto& [key, v] : staged) {
+            out += key;
+            out += '\t';
+            out += asText(v);
+            out += '\n';
+        }
+        out += "flushed\n";
+        if (std::FILE* f = std::fopen(flushLogPath.c_str(), "ab")) {
+            std::fwrite(out.data(), 1, out.size(), f);
+            std::fclose(f);
+        }
     }
 };
 
@@ -566,44 +769,65 @@ KeyValueStore::~KeyValueStore() {
 
 void KeyValueStore::open(const std::string& path) {
     Impl& im = *impl_;
+    im.tryReopen(true);
     im.flush();
     im.staged.clear();
     im.closeDatabase();
     im.movedAside.clear();
     im.readFailing = false;
-    im.writeFailing = false;
+    im.problem.clear();
+    im.lastReopen = wallClockNow();
+    const char* flushLog = std::getenv("QUILLIMAR_FLUSH_LOG");
+    im.flushLogPath = flushLog && path != kMemoryPath ? flushLog : "";
+    im.path = path;
     if (path == kMemoryPath) {
         im.openMemory();
         return;
     }
     std::string message;
-    const int rc = im.openDatabase(path, message);
+    bool notOurs = false;
+    const int rc = im.openDatabase(path, message, notOurs);
     if (rc == SQLITE_OK) return;
-    if (fileIsUnusable(rc) && pathExists(path)) {
-        const std::string aside = moveAside(path);
-        if (!aside.empty()) {
-            std::string freshMessage;
-            if (im.openDatabase(path, freshMessage) == SQLITE_OK) {
-                im.movedAside = aside;
-                log("KeyValueStore: %s is unusable (%s); moved it to %s and started with empty settings",
-                    path.c_str(), message.c_str(), aside.c_str());
-                return;
-            }
-            message = freshMessage;
-        }
+    if (!(fileIsNotADatabase(rc) || notOurs) || !pathExists(path)) {
+        im.keepFile(rc, message);
+        return;
     }
-    log("KeyValueStore: cannot open %s (%s); settings are kept in memory only for this run", path.c_str(),
-        message.c_str());
-    im.openMemory();
+    // Not a database, damaged, or another program's: never deleted, moved
+    // aside (with its log, which belongs to it) for a fresh save.
+    const std::string aside = moveAside(path);
+    if (aside.empty()) {
+        log("KeyValueStore: %s is not a usable save (%s) and cannot be moved aside; it is left as it is",
+            path.c_str(), message.c_str());
+        im.setProblem(reasonFor(rc, path));
+        return;
+    }
+    im.movedAside = aside;
+    std::string freshMessage;
+    const int freshRc = im.openDatabase(path, freshMessage, notOurs);
+    log("KeyValueStore: %s is not a usable save (%s); moved it to %s and started with empty settings",
+        path.c_str(), message.c_str(), aside.c_str());
+    if (freshRc != SQLITE_OK) im.keepFile(freshRc, freshMessage);
 }
 
 void KeyValueStore::close() {
     Impl& im = *impl_;
+    im.tryReopen(true);
     im.flush();
     im.staged.clear();
     im.closeDatabase();
     im.path = kMemoryPath;
+    im.problem.clear();
     im.openMemory();
+}
+
+void KeyValueStore::checkpoint() {
+    Impl& im = *impl_;
+    im.tryReopen(true);
+    im.flush();
+    if (!im.canWrite() || !im.isFile()) return;
+    im.stopWorker();
+    im.truncateLog();
+    im.startWorker(im.path);
 }
 
 const std::string& KeyValueStore::path() const {
@@ -612,6 +836,18 @@ const std::string& KeyValueStore::path() const {
 
 const std::string& KeyValueStore::movedAsidePath() const {
     return impl_->movedAside;
+}
+
+const std::string& KeyValueStore::saveProblem() const {
+    return impl_->problem;
+}
+
+bool KeyValueStore::isReadOnly() const {
+    return impl_->readOnly;
+}
+
+void KeyValueStore::setSaveProblemListener(std::function<void(const std::string&)> listener) {
+    impl_->problemListener = std::move(listener);
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -685,7 +921,7 @@ bool KeyValueStore::integrityCheck() {
     im.flush();
     if (!im.db) return false;
     std::string message;
-    return im.check("PRAGMA integrity_check", message);
+    return im.check("PRAGMA integrity_check", message) == SQLITE_OK;
 }
 
 }  // namespace engine

@@ -5,10 +5,16 @@
 // Reads of a never-written key give false, 0, 0.0 or "". Sets are visible to
 // gets at once; flush() commits every set made since the last flush, and once
 // it returns those values survive a crash of the process. One store for the
-// process, used from the main thread only. A database that cannot be opened
-// or is corrupt is moved aside (never deleted) and the store starts empty; a
-// failed write is logged once and the game goes on: the unsaved values stay
-// readable and every later flush tries them again.
+// process, used from the main thread only.
+//
+// A save is never lost to a problem of its surroundings. Only a file that
+// SQLite finds is not a database, or is damaged (or that holds another
+// program's tables), is moved aside (never deleted) for a fresh one, and the
+// log line says where it went. A full disk, a read-only folder, an I/O error
+// or a lock held by another program keep the file as it is: it is opened
+// read-only where possible so its progress shows, sets stay staged (readable),
+// and saving is retried every few seconds of flushes and at checkpoint() and
+// close(). saveProblem() then says why, in words for the player.
 //
 // Reading a key with another type than it was written with converts the
 // value: numbers read as bool are true when non-zero, bools read as numbers
@@ -18,6 +24,7 @@
 // non-zero leading number; any value read as text gives its text form
 // ("true"/"false", the decimal number).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,14 +44,29 @@ class KeyValueStore {
 
     // Opens (or creates) the database file; ":memory:" gives a store that lives
     // only as long as the process (the default until open is called). Flushes
-    // and closes the store open before. An unusable file is renamed to
-    // "<path>.bad-<date>-<time>" (with its -wal/-shm files) and a fresh one is
-    // created; when even that fails (e.g. the folder is missing) the store
-    // runs in memory. Either way one line is logged.
+    // and closes the store open before. A file that is not a usable database
+    // is renamed to "<path>.bad-<date>-<time>" (with its -wal/-shm files) and a
+    // fresh one is created. Any other failure keeps the file (see above). Each
+    // of these logs one line.
     void open(const std::string& path);
-    // Flushes and closes the file; the store is then an empty in-memory one.
+    // Flushes (trying the file once more if it could not be written), empties
+    // the log into the database file and closes it; the store is then an
+    // empty in-memory one. After a clean close the save is the one file.
     void close();
+    // Flushes and copies the log into the database file, leaving the log
+    // empty: for the move to the background, after which the process may be
+    // killed without its files being in use.
+    void checkpoint();
+    // The file given to open(), or ":memory:".
     const std::string& path() const;
+    // Why progress cannot be saved right now ("the disk is full"), or "" when
+    // saving works.
+    const std::string& saveProblem() const;
+    // The file is open only for reading (its progress shows, changes stay staged).
+    bool isReadOnly() const;
+    // Called on the main thread each time saving stops working (saveProblem()
+    // goes from "" to a reason), with that reason.
+    void setSaveProblemListener(std::function<void(const std::string&)> listener);
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);

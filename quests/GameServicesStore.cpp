@@ -31,13 +31,25 @@ using Result = Statement::Result;
 }  // namespace
 
 struct GameServicesStore::Impl {
-    engine::Database db;
+    // The save file is opened for each write and closed right after: a
+    // connection left open would keep the save's log alive after the game's
+    // store has closed (the last connection to close is the one that folds the
+    // log into the file and removes it). An in-memory database stays open, as
+    // it holds the records.
+    std::string path;
+    engine::Database memory;
+    bool persistent = false;
     bool writeFailureLogged = false;
     std::optional<Profile> profile;
     std::map<std::string, int64_t> achievements;  // name -> unlocked at
     std::map<std::string, int64_t> scores;        // leaderboard -> best
 
-    void load() {
+    bool inMemory() const { return path == ":memory:" || path.empty(); }
+
+    // Opens `db` on the file with the tables in place.
+    bool connect(engine::Database& db) { return db.open(path) && db.execute(kSchema); }
+
+    void load(engine::Database& db) {
         Statement p =
             db.prepare("SELECT player, created_at, signed_in FROM game_services_profile WHERE id = 1");
         if (p.step() == Result::Row) profile = Profile{p.textColumn(0), p.intColumn(1), p.intColumn(2) != 0};
@@ -51,12 +63,16 @@ struct GameServicesStore::Impl {
     // record stays as the caller set it.
     template <class Bind>
     void write(const char* sql, Bind bind) {
-        if (!db.isOpen()) return;
-        Statement st = db.prepare(sql);
+        if (!persistent) return;
+        engine::Database file;
+        engine::Database& db = inMemory() ? memory : file;
         bool done = false;
-        if (st.ok()) {
-            bind(st);
-            done = st.step() == Result::Done;
+        if (db.isOpen() || connect(db)) {
+            Statement st = db.prepare(sql);
+            if (st.ok()) {
+                bind(st);
+                done = st.step() == Result::Done;
+            }
         }
         if (!done && !writeFailureLogged) {
             writeFailureLogged = true;
@@ -74,22 +90,27 @@ GameServicesStore::~GameServicesStore() {
 
 bool GameServicesStore::open(const std::string& databasePath) {
     close();
-    engine::Database& db = impl_->db;
+    Impl& im = *impl_;
+    im.path = databasePath;
+    engine::Database file;
+    engine::Database& db = im.inMemory() ? im.memory : file;
     // The key-value store may be writing to the same file; the database never
     // waits on it.
-    if (!db.open(databasePath) || !db.execute(kSchema)) {
+    if (!im.connect(db)) {
         engine::log(
             "game services: cannot use the save database %s (%s); records are kept for this session only",
             databasePath.c_str(), db.errorMessage().c_str());
         db.close();
         return false;
     }
-    impl_->load();
+    im.persistent = true;
+    im.load(db);
     return true;
 }
 
 void GameServicesStore::close() {
-    impl_->db.close();
+    impl_->memory.close();
+    impl_->persistent = false;
     impl_->profile.reset();
     impl_->achievements.clear();
     impl_->scores.clear();
@@ -97,7 +118,7 @@ void GameServicesStore::close() {
 }
 
 bool GameServicesStore::isPersistent() const {
-    return impl_->db.isOpen();
+    return impl_->persistent;
 }
 
 std::optional<GameServicesStore::Profile> GameServicesStore::profile() const {

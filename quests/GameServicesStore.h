@@ -9,7 +9,10 @@
 // be opened is logged in one line and the records then live in memory for the
 // rest of the process; the save file itself is never touched in that case. A
 // write that fails (the save database busy or full) is logged once and the
-// in-memory record is kept, so the running game still sees it. Main thread only.
+// in-memory record is kept, so the running game still sees it. The file is
+// opened for each write and closed again, so that it is never held open
+// beside the key-value store's connection (the log of the save could then not
+// be removed when the game closes). Main thread only.
 
 #include <cstdint>
 #include <memory>

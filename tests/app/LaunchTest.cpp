@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -332,6 +336,67 @@ TEST_F(LaunchTest, BackgroundMutesAndForegroundRestoresOnlyWithMusicOn) {
             EXPECT_FLOAT_EQ(engine::getEffectsVolume(), c.effects);
         }
     }
+}
+
+// A save that cannot be written is told to the player once per run, whether
+// it is known at launch (here: the folder is missing) or found in play (here:
+// the file-size limit, as a full disk), and not again at every failing flush.
+TEST_F(LaunchTest, APlayerIsToldOnceThatProgressCannotBeSaved) {
+    for (const bool atLaunch : {true, false}) {
+        SCOPED_TRACE(atLaunch ? "known at launch" : "found in play");
+        freshProcess();
+        const size_t before = backend().messageBoxes().size();
+        const std::string folder = writableDir() + (atLaunch ? "gone" : "here");
+        if (!atLaunch) std::filesystem::create_directories(folder);
+        store().open(folder + "/quillimar.db");
+        GameApplication application;
+        ASSERT_TRUE(application.applicationDidFinishLaunching());
+        EXPECT_EQ(backend().messageBoxes().size(), before + (atLaunch ? 1 : 0));
+
+        struct sigaction ignore {
+        }, previous{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previous);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit tight = saved;
+        tight.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        for (int i = 0; i < 3; ++i) {
+            store().setStringForKey("big", std::string(128 * 1024, 'b'));
+            store().setIntegerForKey("hint_unit", 20 + i);
+            store().flush();
+        }
+        const std::string problem = store().saveProblem();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        sigaction(SIGXFSZ, &previous, nullptr);
+
+        ASSERT_EQ(backend().messageBoxes().size(), before + 1);
+        EXPECT_EQ(backend().messageBoxes().back().first, "Progress cannot be saved");
+        EXPECT_NE(problem, "");
+        EXPECT_NE(backend().messageBoxes().back().second.find(problem), std::string::npos) << problem;
+        EXPECT_EQ(store().getIntegerForKey("hint_unit"), 22);
+        store().setSaveProblemListener(nullptr);
+        store().open(":memory:");
+    }
+}
+
+// The move to the background leaves the save as one file with an empty log.
+TEST_F(LaunchTest, TheBackgroundEmptiesTheSavesLog) {
+    const std::string path = app::openSaveStore(writableDir() + "data");
+    launch();
+    for (int i = 0; i < 200; ++i) {
+        store().setIntegerForKey("Leaderboard_Word", i);
+        store().flush();
+    }
+    ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+    GameApplication application;
+    application.applicationDidEnterBackground();
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
+    application.applicationWillEnterForeground();
+    store().close();
+    store().open(path);
+    EXPECT_EQ(store().getIntegerForKey("Leaderboard_Word"), 199);
 }
 
 TEST_F(LaunchTest, TheSplashScreenIsTheFirstScene) {

@@ -3,11 +3,14 @@
 // values surviving a SIGKILL of the writing process.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -19,6 +22,7 @@
 
 #include "common/EngineFixture.h"
 #include "engine/KeyValueStore.h"
+#include "quests/GameServicesStore.h"
 
 namespace {
 
@@ -286,14 +290,195 @@ TEST_F(StoreTest, TheLogOfAMovedFileGoesWithIt) {
     EXPECT_TRUE(readFile(aside + "-wal") == staleLog);
 }
 
-TEST_F(StoreTest, AFolderThatCannotHoldTheFileFallsBackToMemory) {
+// --- Surroundings that fail: the file is kept -------------------------------
+
+// A small file system of the test's own (tmpfs), mounted in a mount namespace
+// private to this test process so that it goes away with the process. Mounting
+// needs root; tests that need it skip when it is not possible.
+class SmallDisk {
+  public:
+    // Mounts `bytes` of tmpfs at `dir` (created); false when not possible.
+    bool mount(const fs::path& dir, size_t bytes) {
+        static const bool privateNamespace = [] {
+            // Both fail without the right (and unshare in a process with threads).
+            return ::unshare(CLONE_NEWNS) == 0 &&
+                   ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        }();
+        if (!privateNamespace) return false;
+        fs::create_directories(dir);
+        const std::string options = "size=" + std::to_string(bytes);
+        if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
+        dir_ = dir;
+        return true;
+    }
+    ~SmallDisk() {
+        if (!dir_.empty()) ::umount2(dir_.c_str(), MNT_DETACH);
+    }
+    // Writes a filler file until the file system is full.
+    void fill() {
+        std::ofstream out(dir_ / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (out.write(block.data(), block.size())) {
+        }
+    }
+    void freeSpace() { fs::remove(dir_ / "filler"); }
+    bool setReadOnly(bool readOnly) {
+        return ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+    }
+
+  private:
+    fs::path dir_;
+};
+
+// The files of a folder, by name.
+std::vector<std::string> filesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A save with progress in it, cleanly closed (one file), of some 28 KB.
+void makePlayerSave(const fs::path& db) {
+    auto& s = KeyValueStore::getInstance();
+    s.open(db.string());
+    for (int i = 0; i < 300; ++i) s.setIntegerForKey("Save_Format_Int_1_1_" + std::to_string(i) + "_0", 1);
+    s.setIntegerForKey("hint_unit", 37);
+    s.setIntegerForKey("Leaderboard_Star", 412);
+    s.flush();
+    s.close();
+}
+
+// Conditions of the file's surroundings that say nothing about the file: it
+// must stay where and as it is, its progress must show, changes must be kept
+// and saved once the condition is gone, and the player is told once.
+struct KeptFileCase {
+    const char* name;
+    const char* reason;  // in saveProblem()
+    bool (*cause)(SmallDisk&, const fs::path& db);
+    void (*cure)(SmallDisk&, const fs::path& db);
+};
+
+TEST_F(StoreTest, AFullDiskOrReadOnlyFolderKeepsTheSaveAndItsProgress) {
+    const KeptFileCase cases[] = {
+        {"full disk", "the disk is full",
+         [](SmallDisk& d, const fs::path&) {
+             d.fill();
+             return true;
+         },
+         [](SmallDisk& d, const fs::path&) { d.freeSpace(); }},
+        {"read-only folder", "read-only", [](SmallDisk& d, const fs::path&) { return d.setReadOnly(true); },
+         [](SmallDisk& d, const fs::path&) { d.setReadOnly(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(writableDir()) / c.name;
+        SmallDisk disk;
+        if (!disk.mount(dir, 1024 * 1024)) GTEST_SKIP() << "cannot mount a small file system here";
+        const fs::path db = dir / "quillimar.db";
+        makePlayerSave(db);
+        ASSERT_EQ(filesIn(dir), std::vector<std::string>{"quillimar.db"});
+        const std::string original = readFile(db);
+        ASSERT_TRUE(c.cause(disk, db));
+
+        std::vector<std::string> told;
+        store().setSaveProblemListener([&](const std::string& why) { told.push_back(why); });
+        store().open(db.string());
+        EXPECT_EQ(store().movedAsidePath(), "");
+        EXPECT_EQ(store().getIntegerForKey("hint_unit"), 37) << "the progress shows";
+        EXPECT_EQ(store().getIntegerForKey("Leaderboard_Star"), 412);
+        EXPECT_NE(store().saveProblem().find(c.reason), std::string::npos) << store().saveProblem();
+
+        // Play goes on: changes are readable, and the player is told once.
+        for (int i = 0; i < 5; ++i) {
+            store().setIntegerForKey("hint_unit", 38 + i);
+            store().flush();
+        }
+        EXPECT_EQ(store().getIntegerForKey("hint_unit"), 42);
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_TRUE(readFile(db) == original) << "the save is untouched";
+        for (const auto& name : filesIn(dir)) EXPECT_EQ(name.find(".bad"), std::string::npos) << name;
+
+        // Once the condition is gone, a later flush saves what was kept.
+        c.cure(disk, db);
+        engine::advanceWallClock(10);
+        store().setIntegerForKey("Leaderboard_Star", 415);
+        store().flush();
+        EXPECT_EQ(store().saveProblem(), "");
+        store().setSaveProblemListener(nullptr);
+        store().close();
+        store().open(db.string());
+        EXPECT_EQ(store().getIntegerForKey("hint_unit"), 42);
+        EXPECT_EQ(store().getIntegerForKey("Leaderboard_Star"), 415);
+        EXPECT_EQ(store().getIntegerForKey("Save_Format_Int_1_1_299_0"), 1);
+        EXPECT_TRUE(store().integrityCheck());
+        store().close();
+    }
+}
+
+// Without a mount: the file-size limit makes every file that has to grow (the
+// shared-memory and log files of a save opened afresh) fail as on a full disk.
+TEST_F(StoreTest, AFileSizeLimitAtOpenKeepsTheSaveAndItsProgress) {
+    makePlayerSave(dbPath());
+    const std::string original = readFile(dbPath());
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 1;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    store().open(dbPath().string());
+    const std::string aside = store().movedAsidePath();
+    const int hints = store().getIntegerForKey("hint_unit");
+    const std::string problem = store().saveProblem();
+    store().setIntegerForKey("hint_unit", 40);
+    store().flush();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_EQ(aside, "");
+    EXPECT_EQ(hints, 37);
+    EXPECT_NE(problem, "");
+    EXPECT_TRUE(readFile(dbPath()) == original);
+    store().close();  // tries once more, and now it can
+    store().open(dbPath().string());
+    EXPECT_EQ(store().getIntegerForKey("hint_unit"), 40);
+}
+
+// A save that cannot be opened at all (here a folder in its place) is left
+// alone; the game runs on what it stages, and saves it once the path works.
+TEST_F(StoreTest, ASaveThatCannotBeOpenedIsLeftAloneAndRetried) {
     const std::string path = (fs::path(writableDir()) / "no-such-folder" / "quillimar.db").string();
     store().open(path);
-    EXPECT_EQ(store().path(), ":memory:");
-    EXPECT_EQ(loggedCount("kept in memory"), 1);
+    EXPECT_EQ(store().path(), path);
+    EXPECT_NE(store().saveProblem(), "");
+    EXPECT_EQ(loggedCount("changes are kept in memory"), 1);
     store().setIntegerForKey("hint_unit", 3);
     store().flush();
     EXPECT_EQ(store().getIntegerForKey("hint_unit"), 3);
+
+    // A retry waits some seconds of flushes, then finds the folder.
+    fs::create_directories(fs::path(path).parent_path());
+    store().setIntegerForKey("hint_unit", 4);
+    store().flush();
+    EXPECT_FALSE(fs::exists(path));
+    engine::advanceWallClock(10);
+    store().flush();
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(store().saveProblem(), "");
+
+    const fs::path folderInPlace = fs::path(writableDir()) / "folder" / "quillimar.db";
+    fs::create_directories(folderInPlace / "inside");
+    store().open(folderInPlace.string());
+    EXPECT_EQ(store().movedAsidePath(), "");
+    EXPECT_TRUE(fs::is_directory(folderInPlace / "inside"));
+    EXPECT_EQ(filesIn(folderInPlace.parent_path()), std::vector<std::string>{"quillimar.db"});
+
+    store().open(path);
+    EXPECT_EQ(store().getIntegerForKey("hint_unit"), 4);
 }
 
 // A write that fails (here: the file-size limit, as a full disk would) is
@@ -351,6 +536,43 @@ TEST_F(StoreTest, AnUnbrokenStreamOfFlushesKeepsTheLogBounded) {
     const auto logBytes = fs::file_size(dbPath().string() + "-wal");
     EXPECT_LT(logBytes, 15000u * (4096u + 24u) + 32u);
     EXPECT_TRUE(store().integrityCheck());
+}
+
+// --- The log ------------------------------------------------------------------
+
+// The log grows to megabytes in play. A checkpoint (at the move to the
+// background) empties it, and a clean close leaves the database file alone,
+// also while the game-services records use the same file.
+TEST_F(StoreTest, ACheckpointEmptiesTheLogAndACleanCloseLeavesOneFile) {
+    store().open(dbPath().string());
+    quests::GameServicesStore records;
+    ASSERT_TRUE(records.open(dbPath().string()));
+    records.unlockAchievement("My First Word", 5);
+    const std::string payload(3000, 'p');
+    for (int i = 0; i < 600; ++i) {
+        store().setIntegerForKey("Leaderboard_Word", i);
+        store().setStringForKey("payload_" + std::to_string(i % 50), payload);
+        store().flush();
+    }
+    const std::string wal = dbPath().string() + "-wal";
+    ASSERT_TRUE(fs::exists(wal));
+    ASSERT_GT(fs::file_size(wal), 100u * 4096u);
+
+    store().checkpoint();
+    EXPECT_EQ(fs::file_size(wal), 0u);
+    store().setIntegerForKey("Leaderboard_Word", 1000);
+    store().flush();
+    records.submitScore("Leaderboard_Word", 1000, 6);
+
+    store().close();
+    EXPECT_EQ(filesIn(writableDir()), std::vector<std::string>{"quillimar.db"});
+    records.close();
+    store().open(dbPath().string());
+    EXPECT_EQ(store().getIntegerForKey("Leaderboard_Word"), 1000);
+    quests::GameServicesStore reread;
+    ASSERT_TRUE(reread.open(dbPath().string()));
+    EXPECT_TRUE(reread.isAchievementUnlocked("My First Word"));
+    EXPECT_EQ(reread.bestScore("Leaderboard_Word"), 1000);
 }
 
 // --- Durability across SIGKILL -------------------------------------------------

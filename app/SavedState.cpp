@@ -84,6 +84,7 @@ void writeLaunchKeys() {
     writeFirstRunDefaults();
     if (store.getIntegerForKey("isReviewCancle") == 2) game::storeInt("isReviewCancle", 0);
     writeDayStamp(engine::localTimeOf(engine::wallClockNow()));
+    if (game::repairProgress()) engine::log("SavedState: opened the sub-package after one left complete");
 }
 
 }  // namespace app

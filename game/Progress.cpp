@@ -1,5 +1,7 @@
 #include "game/Progress.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -13,7 +15,29 @@ engine::KeyValueStore& store() {
     return engine::KeyValueStore::getInstance();
 }
 
+int flushTogetherDepth = 0;
+
+void flushUnlessTogether() {
+    if (flushTogetherDepth == 0) store().flush();
+}
+
+int readIn(const std::string& key, int lo, int hi) {
+    return std::clamp(store().getIntegerForKey(key), lo, hi);
+}
+
+// A sub-package's star total as read for the sums: play writes 0..60; any
+// value up to this bound keeps the sum of all forty within an int.
+constexpr int kMaxSubPackageStars = INT_MAX / 40;
+
 }  // namespace
+
+FlushTogether::FlushTogether() {
+    ++flushTogetherDepth;
+}
+
+FlushTogether::~FlushTogether() {
+    if (--flushTogetherDepth == 0) store().flush();
+}
 
 std::string formatKey(const char* format, ...) {
     char buf[128];
@@ -32,18 +56,19 @@ std::string formatKey(const char* format, ...) {
 
 void storeInt(const std::string& key, int value) {
     store().setIntegerForKey(key, value);
-    store().flush();
+    flushUnlessTogether();
 }
 
 void storeBool(const std::string& key, bool value) {
     store().setBoolForKey(key, value);
-    store().flush();
+    flushUnlessTogether();
 }
 
 int incrementCounter(const std::string& key, Flush flush) {
-    const int value = store().getIntegerForKey(key) + 1;
+    const int current = readIn(key, 0, INT_MAX);
+    const int value = current == INT_MAX ? INT_MAX : current + 1;
     store().setIntegerForKey(key, value);
-    if (flush == Flush::Now) store().flush();
+    if (flush == Flush::Now) flushUnlessTogether();
     return value;
 }
 
@@ -52,7 +77,7 @@ std::string levelInfoKey(int package) {
 }
 
 int unlockedSubPackage(int package) {
-    return store().getIntegerForKey(levelInfoKey(package));
+    return readIn(levelInfoKey(package), 0, 9);
 }
 
 std::string packageStarTotalKey(int package) {
@@ -75,6 +100,10 @@ std::string unlockedPuzzleKey(int package, int subPackage) {
     return puzzleRecordKey(package, subPackage, 1, 1001);
 }
 
+int unlockedPuzzle(int package, int subPackage) {
+    return readIn(unlockedPuzzleKey(package, subPackage), 0, 21);
+}
+
 std::string subPackagePanelKey(int package, int subPackage) {
     return puzzleRecordKey(package, subPackage, 20, 1457);
 }
@@ -93,17 +122,33 @@ std::string questNoticeKey(int quest) {
 
 int starCalculator() {
     int total = 0;
+    int packageSums[6] = {};
     for (int p = 1; p <= 5; ++p) {
-        int packageSum = 0;
-        for (int s = 8; s >= 1; --s) {
-            const int v = store().getIntegerForKey(subPackageStarsKey(p, s));
-            total += v;
-            packageSum += v;
-            storeInt(kStarTotalKey, total);
-        }
-        storeInt(packageStarTotalKey(p), packageSum);
+        for (int s = 8; s >= 1; --s)
+            packageSums[p] += readIn(subPackageStarsKey(p, s), 0, kMaxSubPackageStars);
+        total += packageSums[p];
     }
+    auto storeIfChanged = [](const std::string& key, int value) {
+        if (!store().hasKey(key) || store().getIntegerForKey(key) != value)
+            store().setIntegerForKey(key, value);
+    };
+    storeIfChanged(kStarTotalKey, total);
+    for (int p = 1; p <= 5; ++p) storeIfChanged(packageStarTotalKey(p), packageSums[p]);
+    flushUnlessTogether();
     return total;
+}
+
+bool repairProgress() {
+    bool repaired = false;
+    for (int L = 1; L <= 5; ++L) {
+        for (int S = 1; S <= 8; ++S) {
+            if (unlockedPuzzle(L, S) < 21 || unlockedSubPackage(L) > S) continue;
+            store().setIntegerForKey(levelInfoKey(L), S + 1);
+            repaired = true;
+        }
+    }
+    if (repaired) store().flush();
+    return repaired;
 }
 
 std::string dayRecordKey(int year, int month, int date, int field) {

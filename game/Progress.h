@@ -15,20 +15,34 @@ namespace game {
 std::string formatKey(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // --- Writes ---------------------------------------------------------------------
-// Stores the value and flushes.
+// Stores the value and flushes (at the end of the FlushTogether around it, if any).
 void storeInt(const std::string& key, int value);
 void storeBool(const std::string& key, bool value);
 // When a write is committed: at once, or by the next flush of anyone (for the
 // few writes that the game leaves to a later flush).
 enum class Flush { Now, WithNext };
-// Adds 1 to a progress counter and stores it; returns the new value.
+// Adds 1 to a progress counter and stores it; returns the new value. A
+// counter saturates at INT_MAX, and a stored value below 0 (which no play
+// writes) counts as 0.
 int incrementCounter(const std::string& key, Flush flush = Flush::Now);
+
+// While one of these lives, the writes above are staged and committed by one
+// flush when the outermost ends: keys that belong together (a completion's
+// rating, unlock, reward and the next sub-package) reach the file together or
+// not at all, whenever the process dies.
+class FlushTogether {
+  public:
+    FlushTogether();
+    ~FlushTogether();
+    FlushTogether(const FlushTogether&) = delete;
+    FlushTogether& operator=(const FlushTogether&) = delete;
+};
 
 // --- Package progress -------------------------------------------------------------
 // "level_info_%d": the highest open sub-package of package L (1..8), 9 once
 // its eighth is complete; 0 while the package is closed.
 std::string levelInfoKey(int package);
-// Its value.
+// Its value, read as 0..9 (a value out of that range is not one play writes).
 int unlockedSubPackage(int package);
 // "level_Total_Star_%d" and "level_Total_Madel_%d": the package's star and
 // medal totals.
@@ -42,6 +56,8 @@ std::string puzzleRecordKey(int package, int subPackage, int puzzle, int index);
 std::string subPackageStarsKey(int package, int subPackage);
 // (L, S, 1, 1001): the highest unlocked puzzle U of the sub-package.
 std::string unlockedPuzzleKey(int package, int subPackage);
+// U read as 0..21 (21: the sub-package's last puzzle is done).
+int unlockedPuzzle(int package, int subPackage);
 // (L, S, 20, 1457): 1 once the sub-package-complete panel has been shown.
 std::string subPackagePanelKey(int package, int subPackage);
 // Indexes of a puzzle record after the words (W) and hidden words (H).
@@ -71,10 +87,18 @@ inline constexpr const char* kHintFreeCompletionsKey = "Achievement_2";
 // Bool: a hint was taken on the puzzle being played.
 inline constexpr const char* kHintUsedKey = "Is_Used_Help";
 
-// Sums the star totals of packages 1..5, sub-packages 8 down to 1, storing the
-// running total in "Leaderboard_Star" after every read and each package's sum
-// in "level_Total_Star_%d"; each store flushed. Returns the total.
+// Sums the star totals of packages 1..5 (each sub-package's read as at least
+// 0 and small enough that the sum cannot overflow), then stores the sum in "Leaderboard_Star"
+// and each package's in "level_Total_Star_%d", each only when it changed, in
+// one flush: the totals on disk never pass through a partial sum. Returns the
+// total.
 int starCalculator();
+
+// Repairs a save left between a sub-package's last completion and the
+// opening of the next one (U = 21 but "level_info_%d" not past the
+// sub-package): opens the next one, as the completion would have, so Play has
+// a puzzle to go to. Run at launch; returns whether it changed anything.
+bool repairProgress();
 
 // --- Days ------------------------------------------------------------------------------
 // "Last_Date_%d%d%d_%d": the day-record key family of (years since 1900,

@@ -112,6 +112,9 @@ void play_area::actionCompletion() {
         completion.stars.push_back(completion.layer->addChild(filled, 2, kStarTag));
     }
 
+    // Everything the completion stores (rating, totals, unlock, and at a
+    // sub-package's end the reward and the next sub-package) is one flush.
+    game::FlushTogether together;
     recordCompletion();
 
     // The panel scales in; the filled stars follow one after the other.

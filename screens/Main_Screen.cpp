@@ -1,5 +1,6 @@
 #include "screens/Main_Screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "daily/DailyState.h"
@@ -169,15 +170,13 @@ void Main_Screen::touch_bool() {
 }
 
 void Main_Screen::Chack_Layer() {
-    auto& store = engine::KeyValueStore::getInstance();
     lavel_int = 1;
     for (int i = 1; i <= 3; ++i) {
         if (game::unlockedSubPackage(i) > 8) ++lavel_int;
     }
-    sub_level_int = game::unlockedSubPackage(lavel_int);
-    if (sub_level_int == 0) sub_level_int = 1;
-    Sub_level_sub_int = store.getIntegerForKey(game::unlockedPuzzleKey(lavel_int, sub_level_int));
-    if (Sub_level_sub_int == 0) Sub_level_sub_int = 1;
+    // Saved values pick the puzzle: kept within the packages' 8 x 20.
+    sub_level_int = std::clamp(game::unlockedSubPackage(lavel_int), 1, 8);
+    Sub_level_sub_int = std::clamp(game::unlockedPuzzle(lavel_int, sub_level_int), 1, 20);
 }
 
 void Main_Screen::startPlay() {

@@ -3,9 +3,13 @@
 // action's marker, the package panel in both forms with its buttons, and the
 // share of the panel's picture, also when the capture fails.
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "CompletionFixture.h"
 #include "game/Globals.h"
@@ -85,6 +89,41 @@ TEST_F(PackageCompletionTest, FirstCompletionOfAPuzzle20MovesOn) {
         for (const char* name : {"Starter", "Runner", "Racer", "Marathoner"})
             EXPECT_EQ(sent(name), c.achievement && std::string(name) == c.achievement) << name;
     }
+}
+
+// A kill can come between any two flushes. The completion of a sub-package's
+// last puzzle stores its rating, U = 21, the reward and the next sub-package
+// in one flush, so no save can hold U = 21 with the next sub-package closed
+// (Play would then lead to a puzzle 21 that does not exist).
+TEST_F(PackageCompletionTest, TheSubPackageEndReachesTheFileInOneFlush) {
+    const std::string log = writableDir() + "flushes.txt";
+    ::setenv("QUILLIMAR_FLUSH_LOG", log.c_str(), 1);
+    store().open(writableDir() + "quillimar.db");
+    ::unsetenv("QUILLIMAR_FLUSH_LOG");
+    setInt("hint_unit", 10);
+    setInt("Rendum_Word", 1);
+    setInt("level_info_1", 3);
+    open(1, 3, 20);
+    solve20();
+    ASSERT_EQ(getInt(game::unlockedPuzzleKey(1, 3)), 21);
+
+    // The flush log: "key<TAB>value" lines of each committed flush, then "flushed".
+    std::ifstream in(log);
+    std::vector<std::set<std::string>> flushes(1);
+    for (std::string line; std::getline(in, line);) {
+        if (line == "flushed")
+            flushes.emplace_back();
+        else
+            flushes.back().insert(line);
+    }
+    const auto withUnlock = std::find_if(flushes.begin(), flushes.end(), [](const std::set<std::string>& f) {
+        return f.count("Save_Format_Int_1_3_1_1001\t21") != 0;
+    });
+    ASSERT_NE(withUnlock, flushes.end());
+    for (const char* together :
+         {"level_info_1\t4", "hint_unit\t20", "Save_Format_Int_1_3_20_4\t4", "Save_Format_Int_1_3_1010\t3"})
+        EXPECT_EQ(withUnlock->count(together), 1u) << together;
+    store().open(":memory:");
 }
 
 TEST_F(PackageCompletionTest, ASecondCompletionOfPuzzle20AddsNothing) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -183,9 +185,16 @@ std::string PlistValue::asString() const {
 }
 
 int PlistValue::asInt() const {
-    if (const auto* i = std::get_if<int64_t>(&v_)) return static_cast<int>(*i);
-    if (const auto* s = std::get_if<std::string>(&v_)) return std::atoi(s->c_str());
-    if (const auto* d = std::get_if<double>(&v_)) return static_cast<int>(*d);
+    auto clamped = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    if (const auto* i = std::get_if<int64_t>(&v_)) return clamped(*i);
+    // strtoll saturates on overflow where atoi's behaviour is undefined.
+    if (const auto* s = std::get_if<std::string>(&v_)) return clamped(std::strtoll(s->c_str(), nullptr, 10));
+    if (const auto* d = std::get_if<double>(&v_)) {
+        if (std::isnan(*d)) return 0;
+        if (*d >= static_cast<double>(INT_MAX)) return INT_MAX;
+        if (*d <= static_cast<double>(INT_MIN)) return INT_MIN;
+        return static_cast<int>(*d);
+    }
     if (const auto* b = std::get_if<bool>(&v_)) return *b ? 1 : 0;
     return 0;
 }

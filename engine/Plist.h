@@ -29,6 +29,8 @@ class PlistValue {
 
     // Conversions never fail: a missing or mismatched value reads as "", 0,
     // false or an empty dict/array. Strings convert to numbers as a C parse.
+    // asInt clamps to the int range (a huge real or integer gives INT_MAX or
+    // INT_MIN, a NaN 0).
     std::string asString() const;
     int asInt() const;
     double asDouble() const;

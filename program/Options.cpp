@@ -112,6 +112,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value("a DIR", o.assetsDir)) return std::nullopt;
         } else if (name == "--level-file") {
             if (!value("a FILE", o.levelFile)) return std::nullopt;
+        } else if (name == "--check-level-file") {
+            if (!value("a FILE", o.checkLevelFile)) return std::nullopt;
         } else if (name == "--screen") {
             if (!value("WxH", v)) return std::nullopt;
             int w = 0, h = 0;
@@ -172,6 +174,8 @@ std::string usageText() {
            "  --ad-server URL         the ad-configuration server (https://host[:port]), instead of\n"
            "                          ads.server in quillimar.conf in the data folder\n"
            "  --dump-store            print every saved key as key<TAB>type<TAB>value and exit\n"
+           "  --check-level-file FILE check a level data file: one line per problem\n"
+           "                          (exit 1 if there is any), or 'FILE: ok'\n"
            "  --log-input             log every touch and key the window delivers to the game\n"
            "  --first-frame-exit      exit as soon as the first frame is drawn, printing when it was\n"
            "  --frame-log FILE        write one line a frame: poll, update and draw+present\n"

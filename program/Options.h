@@ -19,6 +19,7 @@ struct Options {
     std::optional<uint32_t> seed;                  // --seed N
     std::string adServer;                          // --ad-server URL ("" = the settings file's ads.server)
     bool dumpStore = false;
+    std::string checkLevelFile;   // --check-level-file FILE: report its problems and exit
     bool logInput = false;        // --log-input: log every touch and key the window delivers
     bool firstFrameExit = false;  // --first-frame-exit: quit once the first frame is drawn (start-up timing)
     std::string frameLog;         // --frame-log FILE: per-frame timings ("" = none)

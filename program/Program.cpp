@@ -26,6 +26,7 @@
 #include "program/Dumps.h"
 #include "program/Game.h"
 #include "program/Script.h"
+#include "puzzle/LevelCheck.h"
 
 namespace program {
 namespace {
@@ -123,6 +124,18 @@ void reportFirstFrame(std::ostream& out) {
 
 }  // namespace
 
+int checkLevelFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    const engine::PlistResult parsed = engine::parsePlistFile(path);
+    if (!parsed.root) {
+        err << "quillimar: " << parsed.error << "\n";
+        return kExitFailure;
+    }
+    const std::vector<std::string> problems = puzzle::levelDataProblems(*parsed.root);
+    for (const std::string& p : problems) out << path << ": " << p << "\n";
+    if (problems.empty()) out << path << ": ok\n";
+    return problems.empty() ? kExitOk : kExitFailure;
+}
+
 int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.help) {
         out << usageText();
@@ -136,6 +149,7 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
         err << "quillimar: " << message << "\n";
         return status;
     };
+    if (!o.checkLevelFile.empty()) return checkLevelFile(o.checkLevelFile, out, err);
 
     if (o.headless) {
         // The dummy drivers and the software renderer must be chosen before SDL starts.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -109,6 +110,31 @@ TEST(PlistReader, BadInputGivesOneLineNamingFileAndFault) {
         EXPECT_EQ(r.error.rfind("LevelInfo.plist: ", 0), 0u) << r.error;
         EXPECT_NE(r.error.find(c.fault), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+// Numbers read as int never overflow: a huge real, integer or numeric text
+// gives the end of the int range (a real's conversion was undefined).
+TEST(PlistReader, NumbersBeyondTheIntRangeReadAsItsEnds) {
+    const struct {
+        const char* element;
+        int asInt;
+    } cases[] = {
+        {"<real>1e300</real>", INT_MAX},
+        {"<real>-1e300</real>", INT_MIN},
+        {"<real>2147483648.5</real>", INT_MAX},
+        {"<real>-2.9</real>", -2},
+        {"<real>nan</real>", 0},
+        {"<integer>9999999999</integer>", INT_MAX},
+        {"<integer>-9999999999</integer>", INT_MIN},
+        {"<string>99999999999999999999</string>", INT_MAX},
+        {"<string>-42x</string>", -42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        const auto r = engine::parsePlistText(std::string("<plist>") + c.element + "</plist>", "n.plist");
+        ASSERT_TRUE(r.root) << r.error;
+        EXPECT_EQ(r.root->asInt(), c.asInt);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/common/PngInfo.h"
+#include "scripted/LevelFiles.h"
 #include "scripted/ProgramRun.h"
 
 namespace {
@@ -69,11 +70,43 @@ TEST_F(ProgramTest, HelpAndVersion) {
     auto r = runQuillimar({"--help"}, dir_);
     EXPECT_EQ(r.status, 0);
     for (const char* option : {"--headless", "--script", "--data-dir", "--assets", "--level-file", "--screen",
-                               "--now", "--seed", "--dump-store", "--version"})
+                               "--now", "--seed", "--dump-store", "--check-level-file", "--version"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     r = runQuillimar({"--version"}, dir_);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("quillimar ", 0), 0u);
+}
+
+// The validator for content authors: one line per problem, exit 1; a file
+// without problems says so, exit 0; a file that is no property list is one
+// line on standard error.
+TEST_F(ProgramTest, CheckLevelFileReportsEachProblemInOneLine) {
+    const std::string bad = std::string(QUILLIMAR_TEST_DATA_DIR) + "/unplayable_levels.plist";
+    auto r = runQuillimar({"--check-level-file", bad}, dir_);
+    EXPECT_EQ(r.status, 1);
+    const auto out = lines(r.out);
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[0],
+              bad +
+                  ": Level_1/Sub_level_1/sub_level_Sub_1: the board has 1 letter; it needs 4, 9, 16, 25, "
+                  "36, 49 or 64");
+    EXPECT_EQ(out[1],
+              bad + ": Level_1/Sub_level_1/sub_level_Sub_2: the words cannot all be traced in any order");
+    EXPECT_EQ(out[2], bad + ": Level_1/Sub_level_1/sub_level_Sub_4: missing");
+    EXPECT_EQ(out.back(), bad + ": Level_5: missing");
+
+    const std::string good = path("good.plist");
+    std::ofstream(good) << scripted::oneBoardLevels(5);
+    r = runQuillimar({"--check-level-file", good}, dir_);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, good + ": ok\n");
+
+    const std::string notPlist = path("not.plist");
+    std::ofstream(notPlist) << "Name = OTSM\n";
+    r = runQuillimar({"--check-level-file", notPlist}, dir_);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lines(r.err).size(), 1u);
+    EXPECT_NE(r.err.find("not a property list"), std::string::npos) << r.err;
 }
 
 TEST_F(ProgramTest, WithoutADisplayTheWindowSaysSoInOneLine) {

@@ -26,33 +26,12 @@
 #include <vector>
 
 #include "engine/KeyValueStore.h"
+#include "scripted/LevelFiles.h"
 #include "scripted/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Two packages of eight sub-packages of 20 puzzles, each "OTSM" with the one
-// word MOST:  O (189, 730)  T (451, 730) / S (189, 470)  M (451, 470).
-std::string oneBoardLevels() {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
-        "version=\"1.0\">\n<dict><key>Levels</key><dict>\n";
-    for (int L = 1; L <= 2; ++L) {
-        out += "<key>Level_" + std::to_string(L) + "</key><dict>\n";
-        for (int S = 1; S <= 8; ++S) {
-            out += "<key>Sub_level_" + std::to_string(S) + "</key><dict>\n";
-            for (int P = 1; P <= 20; ++P)
-                out += "<key>sub_level_Sub_" + std::to_string(P) +
-                       "</key><dict><key>Name</key><string>OTSM</string><key>Main_name</key><string>MOST</"
-                       "string>"
-                       "<key>Hide_String</key><string></string></dict>\n";
-            out += "</dict>\n";
-        }
-        out += "</dict>\n";
-    }
-    return out + "</dict></dict></plist>\n";
-}
 
 // From the splash through Play into the player's current puzzle, then
 // `puzzles` times: trace MOST, wait for the completion (and the loading screen
@@ -100,7 +79,7 @@ class SaveThroughKillsTest : public ::testing::Test {
         dir_ = fs::temp_directory_path() /
                ("quillimar-kills-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(dir_ / "data");
-        std::ofstream(levels()) << oneBoardLevels();
+        std::ofstream(levels()) << scripted::oneBoardLevels(2);
     }
     void TearDown() override { fs::remove_all(dir_); }
 

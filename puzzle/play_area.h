@@ -159,6 +159,7 @@ class play_area : public engine::Layer {
         std::vector<engine::Sprite*> starOutlines;  // star row
         std::vector<engine::Sprite*> stars;
         engine::Label* titleLabel = nullptr;
+        engine::Label* unplayableLine = nullptr;  // "This puzzle cannot be played", else null
     };
     Hud hud;
 
@@ -172,6 +173,9 @@ class play_area : public engine::Layer {
     // Reads the puzzle and builds its parts: title, package picture, tiles,
     // word boxes, star row, help button; schedules the first reset_item 1.0 s later.
     void level_Create();
+    // A puzzle whose board or words cannot be played (puzzle/LevelCheck.h) is
+    // not laid out: its model is emptied and one line on the screen says so.
+    void checkPlayable();
     // Builds and places the word boxes, rows of at most `per_row` letters.
     void Mini_Box_Create(int per_row);
     // Lays out and pops in the tiles, empties the word boxes and clears the

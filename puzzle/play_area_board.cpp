@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "game/LevelData.h"
 #include "game/Progress.h"
+#include "puzzle/LevelCheck.h"
 #include "puzzle/PlayRules.h"
 #include "puzzle/PlayView.h"
 #include "puzzle/play_area.h"
@@ -115,8 +116,29 @@ bool play_area::firstButtonIsHelp() {
     return storedRating == 0 || (lavel_int == 3 && sub_level_int == 8 && Sub_level_sub_int == 20);
 }
 
+void play_area::checkPlayable() {
+    std::string words, hidden;
+    for (const std::string& w : model.words) words += (words.empty() ? "" : "*") + w;
+    for (const std::string& w : model.hidden_words) hidden += (hidden.empty() ? "" : ",") + w;
+    // The search for an order of the words is bounded so that the screen
+    // builds at once; a puzzle the search cannot decide is laid out.
+    constexpr int kSearchBudget = 20000;
+    const std::vector<std::string> problems =
+        puzzle::puzzleProblems(model.letter_text, words, hidden, kSearchBudget);
+    if (problems.empty()) return;
+    engine::log("play_area: Level_%d / Sub_level_%d / sub_level_Sub_%d cannot be played: %s", lavel_int,
+                sub_level_int, Sub_level_sub_int, problems.front().c_str());
+    model = puzzle::PuzzleModel{};
+    // Light on the empty board's dark panel, across its middle.
+    auto line = engine::Label::createWithTTF("This puzzle cannot be played", ui::kFont, 34);
+    line->setTextColor({255, 236, 200});
+    line->setPosition(ui::viewPoint(320, 600));
+    hud.unplayableLine = addChild(line, 20);
+}
+
 void play_area::level_Create() {
     readPuzzle();
+    checkPlayable();
     createTitle();
 
     const int n = model.grid_side;
@@ -163,7 +185,8 @@ void play_area::level_Create() {
         star->setVisible(i < shown);
         hud.stars.push_back(addChild(star, 1));
     }
-    if (firstButtonIsHelp() && hud.barButtons[1]) {
+    // An unplayable puzzle keeps Next, so the player can go on.
+    if (!hud.unplayableLine && firstButtonIsHelp() && hud.barButtons[1]) {
         hud.barButtons[1]->setTexture("play_area_btn_6.png");
         hud.barButtons[1]->setTag(puzzle::kHelpButtonTag);
         if (hud.barLabels[1]) hud.barLabels[1]->setString("Help");

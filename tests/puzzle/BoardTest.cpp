@@ -159,6 +159,36 @@ TEST_F(BoardInput, MissingPuzzleLogsOneLineAndLeavesAnEmptyBoard) {
     EXPECT_EQ(screen->action_int, 3);
 }
 
+// A puzzle the player could not finish (a 1 x 1 board, a word not on the
+// board) is not laid out: one line says so on the screen; Next (never Help,
+// though the puzzle was never completed) and the way back keep working.
+TEST_F(BoardInput, AnUnplayablePuzzleSaysSoInOneLineAndLetsThePlayerGoOn) {
+    for (const int P : {6, 7}) {
+        SCOPED_TRACE("puzzle 1/1/" + std::to_string(P));
+        open(1, 1, P);
+        ASSERT_NE(screen->hud.unplayableLine, nullptr);
+        EXPECT_EQ(screen->hud.unplayableLine->getString(), "This puzzle cannot be played");
+        EXPECT_TRUE(screen->hud.unplayableLine->isVisible());
+        EXPECT_TRUE(logged("sub_level_Sub_" + std::to_string(P) + " cannot be played"));
+        EXPECT_EQ(screen->model.cell_count, 0);
+        EXPECT_EQ(screen->hud.barLabels[1]->getString(), "Next");
+
+        tap(ui::viewPointTop(56, 1075));  // back
+        EXPECT_EQ(screen->action_int, 3);
+        advance(1.0);
+        open(1, 1, P);
+        tapBar(1);
+        advance(1.5);
+        auto* next = dynamic_cast<play_area*>(director().getRunningScene()->getChildren().front().get());
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, screen);
+        EXPECT_EQ(Sub_level_sub_int, P + 1);
+    }
+    // A playable puzzle has no such line.
+    open(1, 1, 4);
+    EXPECT_EQ(screen->hud.unplayableLine, nullptr);
+}
+
 TEST_F(BoardInput, ElapsedSecondsCountFromOneAndAHalfSeconds) {
     open(1, 1, 4, 1.45);
     EXPECT_EQ(screen->elapsed_seconds, 0);

@@ -18,17 +18,29 @@ bool allLower(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-bool readOffensive(const std::string& path, std::unordered_set<std::string>& into, std::string* error) {
+bool endsWith(const std::string& s, const char* tail) {
+    const size_t n = std::char_traits<char>::length(tail);
+    return s.size() > n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+bool isVowel(char c) {
+    return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U';
+}
+
+// One lower-case word a line; '#' starts a comment line.
+bool readWordList(const std::string& path, std::unordered_set<std::string>& into, std::string* error) {
     std::ifstream in(path);
     if (!in) {
         *error = path + ": cannot open the file";
         return false;
     }
     std::string line;
+    int lineNo = 0;
     while (std::getline(in, line)) {
+        ++lineNo;
         if (line.empty() || line[0] == '#') continue;
         if (!allLower(line)) {
-            *error = path + ": \"" + line + "\" is not a lower-case a-z word";
+            *error = path + ":" + std::to_string(lineNo) + ": \"" + line + "\" is not a lower-case a-z word";
             return false;
         }
         into.insert(upper(line));
@@ -45,11 +57,18 @@ bool isEverydayTwoLetterWord(const std::string& w) {
     return kWords.count(w) != 0;
 }
 
-bool Lexicon::load(const std::string& dataDir, std::string* error) {
-    const std::string wordsPath = dataDir + "/words.txt";
-    std::ifstream in(wordsPath);
+bool isPlainInflectionPair(const std::string& a, const std::string& b) {
+    const std::string& shortW = a.size() <= b.size() ? a : b;
+    const std::string& longW = a.size() <= b.size() ? b : a;
+    if (longW.compare(0, shortW.size(), shortW) != 0) return false;
+    const std::string tail = longW.substr(shortW.size());
+    return tail == "S" || tail == "ES" || tail == "D" || tail == "ED";
+}
+
+bool Lexicon::addWords(const std::string& path, bool variant, std::string* error) {
+    std::ifstream in(path);
     if (!in) {
-        *error = wordsPath + ": cannot open the file";
+        *error = path + ": cannot open the file";
         return false;
     }
     std::string line;
@@ -60,18 +79,72 @@ bool Lexicon::load(const std::string& dataDir, std::string* error) {
         std::string word;
         int size = 0;
         if (!(fields >> word >> size) || !allLower(word) || size < 10 || size > 70) {
-            *error = wordsPath + ":" + std::to_string(lineNo) + ": expected \"<word> <size>\"";
+            *error = path + ":" + std::to_string(lineNo) + ": expected \"<word> <size>\"";
             return false;
         }
         const std::string w = upper(word);
         if (index_.emplace(w, static_cast<int>(words_.size())).second) {
             words_.push_back(w);
             sizes_.push_back(size);
+            counts_.push_back(0);
+            variant_.push_back(variant ? 1 : 0);
         }
     }
-    if (!readOffensive(dataDir + "/offensive-naughty-words-en.txt", offensive_, error)) return false;
-    if (!readOffensive(dataDir + "/offensive-cuss.txt", offensive_, error)) return false;
-    if (!readOffensive(dataDir + "/offensive-extra.txt", offensive_, error)) return false;
+    return true;
+}
+
+bool Lexicon::load(const std::string& dataDir, std::string* error) {
+    if (!addWords(dataDir + "/words.txt", false, error)) return false;
+    if (!addWords(dataDir + "/variants.txt", true, error)) return false;
+
+    const std::string countsPath = dataDir + "/frequencies.txt";
+    std::ifstream counts(countsPath);
+    if (!counts) {
+        *error = countsPath + ": cannot open the file";
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(counts, line)) {
+        ++lineNo;
+        std::istringstream fields(line);
+        std::string word;
+        long count = 0;
+        if (!(fields >> word >> count) || !allLower(word) || count < 0 || count > 100000000) {
+            *error = countsPath + ":" + std::to_string(lineNo) + ": expected \"<word> <count>\"";
+            return false;
+        }
+        const int id = find(upper(word));
+        if (id >= 0) counts_[static_cast<size_t>(id)] = static_cast<int>(count);
+    }
+
+    // The offensive lists, then our review of their entries.
+    std::unordered_set<std::string> listed;
+    if (!readWordList(dataDir + "/offensive-naughty-words-en.txt", listed, error)) return false;
+    if (!readWordList(dataDir + "/offensive-cuss.txt", listed, error)) return false;
+    const std::string reviewPath = dataDir + "/offensive-review.txt";
+    std::ifstream review(reviewPath);
+    if (!review) {
+        *error = reviewPath + ": cannot open the file";
+        return false;
+    }
+    lineNo = 0;
+    while (std::getline(review, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string word, cls;
+        if (!(fields >> word >> cls) || !allLower(word) || (cls != "clear" && cls != "mild" && cls != "never")) {
+            *error = reviewPath + ":" + std::to_string(lineNo) + ": expected \"<word> clear|mild|never\"";
+            return false;
+        }
+        const std::string w = upper(word);
+        listed.erase(w);
+        if (cls == "mild") neverListed_.insert(w);
+        if (cls == "never") neverAccepted_.insert(w);
+    }
+    neverAccepted_.insert(listed.begin(), listed.end());
+    if (!readWordList(dataDir + "/function-words.txt", function_, error)) return false;
 
     const std::string themesPath = dataDir + "/themes.txt";
     std::ifstream themes(themesPath);
@@ -95,7 +168,21 @@ bool Lexicon::load(const std::string& dataDir, std::string* error) {
         while (fields >> word) {
             const std::string w = upper(word);
             const int id = find(w);
-            if (id < 0 || !isListable(id)) continue;
+            std::string why;
+            if (id < 0)
+                why = "not in the word lists";
+            else if (sizeOf(id) > 50)
+                why = "scowl size " + std::to_string(sizeOf(id));
+            else if (countOf(id) < kMinListedCount)
+                why = "used " + std::to_string(countOf(id)) + " times";
+            else if (isNeverListed(w))
+                why = "never listed";
+            else if (w.size() < 3)
+                why = "too short";
+            if (!why.empty()) {
+                themeProblems_.push_back(theme.title + ": " + w + " (" + why + ")");
+                continue;
+            }
             if (std::find(theme.words.begin(), theme.words.end(), w) == theme.words.end())
                 theme.words.push_back(w);
         }
@@ -109,30 +196,68 @@ int Lexicon::find(const std::string& upperWord) const {
     return it == index_.end() ? -1 : it->second;
 }
 
-bool Lexicon::isOffensive(const std::string& w) const {
-    if (offensive_.count(w)) return true;
-    if (w.size() > 1 && w.back() == 'S' && offensive_.count(w.substr(0, w.size() - 1))) return true;
-    if (w.size() > 2 && w.compare(w.size() - 2, 2, "ES") == 0 && offensive_.count(w.substr(0, w.size() - 2)))
-        return true;
-    return false;
+int Lexicon::countOf(const std::string& upperWord) const {
+    const int id = find(upperWord);
+    return id < 0 ? 0 : countOf(id);
 }
 
-bool Lexicon::isComparative(const std::string& w) const {
-    auto known = [&](const std::string& stem) { return stem.size() >= 4 && find(stem) >= 0; };
+std::vector<std::string> Lexicon::basesOf(const std::string& w) const {
+    std::vector<std::string> out;
+    auto add = [&](const std::string& base) {
+        if (base.size() >= 2 && base != w && find(base) >= 0 &&
+            std::find(out.begin(), out.end(), base) == out.end())
+            out.push_back(base);
+    };
     const size_t n = w.size();
-    if (n > 4 && w.compare(n - 4, 4, "IEST") == 0 && known(w.substr(0, n - 4) + "Y")) return true;
-    if (n > 3 && w.compare(n - 3, 3, "IER") == 0 && known(w.substr(0, n - 3) + "Y")) return true;
-    if (n > 3 && w.compare(n - 3, 3, "EST") == 0) {
-        if (known(w.substr(0, n - 3))) return true;                                   // BRIEFEST
-        if (n > 5 && w[n - 4] == w[n - 5] && known(w.substr(0, n - 4))) return true;  // FLATTEST
+    // suffix: the ending; the base is the rest, with E put back, a doubled
+    // consonant undone or I turned back to Y.
+    auto stems = [&](const char* suffix) {
+        if (!endsWith(w, suffix)) return;
+        const std::string stem = w.substr(0, n - std::char_traits<char>::length(suffix));
+        if (stem.empty()) return;
+        add(stem);
+        add(stem + "E");
+        if (stem.size() >= 2 && stem.back() == stem[stem.size() - 2] && !isVowel(stem.back()))
+            add(stem.substr(0, stem.size() - 1));
+        if (stem.back() == 'I') add(stem.substr(0, stem.size() - 1) + "Y");
+    };
+    stems("S");
+    stems("ES");
+    stems("ED");
+    stems("D");
+    stems("ING");
+    stems("ER");
+    stems("R");
+    stems("EST");
+    stems("ST");
+    return out;
+}
+
+bool Lexicon::isRareInflection(const std::string& w) const {
+    const int count = countOf(w);
+    if (count >= kRareInflectionCount) return false;
+    for (const std::string& base : basesOf(w)) {
+        if (static_cast<long>(count) * kRareInflectionRatio < countOf(base)) return true;
     }
     return false;
 }
 
+bool Lexicon::isInflectedFunctionWord(const std::string& w) const {
+    return w.size() > 2 && w.back() == 'S' && function_.count(w.substr(0, w.size() - 1)) != 0;
+}
+
 bool Lexicon::isListable(int id) const {
     const std::string& w = words_[static_cast<size_t>(id)];
-    if (sizes_[static_cast<size_t>(id)] > 35 || isOffensive(w) || isComparative(w)) return false;
+    if (isVariant(id) || isNeverListed(w) || countOf(id) < kMinListedCount) return false;
+    if (isRareInflection(w) || isInflectedFunctionWord(w)) return false;
     return w.size() >= 3 || isEverydayTwoLetterWord(w);
+}
+
+bool Lexicon::isListable(int id, const WordRule& rule) const {
+    if (!isListable(id) || sizeOf(id) > rule.maxSize || countOf(id) < rule.minCount) return false;
+    const std::string& w = words_[static_cast<size_t>(id)];
+    // The 2 x 2 grids' everyday two-letter words are function words by nature.
+    return !rule.contentOnly || w.size() == 2 || !isFunctionWord(w);
 }
 
 }  // namespace levelgen

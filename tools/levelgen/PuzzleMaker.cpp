@@ -1,6 +1,9 @@
 #include "tools/levelgen/PuzzleMaker.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
 
 #include "tools/levelgen/GravityBuilder.h"
 
@@ -23,6 +26,30 @@ int wordBoxRows(const std::vector<std::string>& words, int capacity) {
     return rows;
 }
 
+double difficultyOf(const Analysis& a, const std::vector<int>& counts, int n) {
+    const double loss = -std::log2(std::max(a.randomWin, 1e-6));
+    const double orderLoss = 1.0 - a.orderShare;
+    double rarity = 0;
+    for (int c : counts) rarity += std::log10(100000.0 / (c + 1.0));
+    if (!counts.empty()) rarity /= static_cast<double>(counts.size());
+    return loss + orderLoss + 0.5 * std::max(0.0, rarity) + 0.25 * (n - 2);
+}
+
+namespace {
+
+// Words ranked for the words list: the most used first, then the longer, then A-Z.
+struct Ranked {
+    int count;
+    std::string word;
+    bool operator<(const Ranked& o) const {
+        if (count != o.count) return count > o.count;
+        if (word.size() != o.word.size()) return word.size() > o.word.size();
+        return word < o.word;
+    }
+};
+
+}  // namespace
+
 PuzzleMaker::PuzzleMaker(const Lexicon& lexicon) : lexicon_(lexicon), usage_(lexicon.words().size(), 0) {
     const auto& words = lexicon.words();
     for (int id = 0; id < static_cast<int>(words.size()); ++id) {
@@ -35,31 +62,58 @@ PuzzleMaker::PuzzleMaker(const Lexicon& lexicon) : lexicon_(lexicon), usage_(lex
     }
     for (auto& ids : byLength_) {
         std::stable_sort(ids.begin(), ids.end(),
-                         [&](int a, int b) { return lexicon.sizeOf(a) < lexicon.sizeOf(b); });
+                         [&](int a, int b) { return lexicon.countOf(a) > lexicon.countOf(b); });
     }
 }
 
 std::vector<std::string> PuzzleMaker::hiddenWordsOf(const std::string& grid, int n,
-                                                    const std::vector<std::string>& listed,
-                                                    size_t limit) const {
+                                                    const std::vector<uint64_t>& boards,
+                                                    const std::vector<std::string>& listed, size_t limit,
+                                                    std::vector<std::string>* turnedDown) const {
     std::vector<int> found;
     hiddenTrie_.findAll(grid.c_str(), n, found);
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [&](int id) {
-                                   const std::string& w = lexicon_.words()[static_cast<size_t>(id)];
-                                   return std::find(listed.begin(), listed.end(), w) != listed.end();
-                               }),
-                found.end());
-    // Commonest first; ids follow alphabetical order within a size.
-    std::sort(found.begin(), found.end(), [&](int a, int b) {
-        const int sa = lexicon_.sizeOf(a), sb = lexicon_.sizeOf(b);
-        return sa != sb ? sa < sb : a < b;
-    });
-    if (found.size() > limit) found.resize(limit);
+    std::vector<char> onStart(lexicon_.words().size(), 0);
+    for (int id : found) onStart[static_cast<size_t>(id)] = 1;
+    for (size_t b = 1; b < boards.size(); ++b) {
+        const std::string fallen = fallenGrid(grid, n, boards[b]);
+        hiddenTrie_.findAll(fallen.c_str(), n, found);
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<Ranked> must, rest;
+    for (int id : found) {
+        const std::string& w = lexicon_.words()[static_cast<size_t>(id)];
+        if (std::find(listed.begin(), listed.end(), w) != listed.end()) continue;
+        Ranked r{lexicon_.countOf(id), w};
+        (onStart[static_cast<size_t>(id)] && lexicon_.sizeOf(id) == 10 ? must : rest).push_back(r);
+    }
+    std::sort(rest.begin(), rest.end());
+    std::vector<Ranked> kept = must;
+    size_t k = 0;
+    while (kept.size() < limit && k < rest.size()) kept.push_back(rest[k++]);
+    if (turnedDown) {
+        turnedDown->clear();
+        for (; k < rest.size(); ++k) {
+            if (lexicon_.sizeOf(lexicon_.find(rest[k].word)) <= kCommonMaxSize) turnedDown->push_back(rest[k].word);
+        }
+    }
+    std::sort(kept.begin(), kept.end());
     std::vector<std::string> out;
-    out.reserve(found.size());
-    for (int id : found) out.push_back(lexicon_.words()[static_cast<size_t>(id)]);
+    out.reserve(kept.size());
+    for (const Ranked& r : kept) out.push_back(r.word);
     return out;
+}
+
+int PuzzleMaker::commonUnlisted(const std::string& grid, int n, const std::vector<std::string>& listed) const {
+    std::vector<int> found;
+    hiddenTrie_.findAll(grid.c_str(), n, found);
+    int count = 0;
+    for (int id : found) {
+        const std::string& w = lexicon_.words()[static_cast<size_t>(id)];
+        if (lexicon_.sizeOf(id) <= kCommonMaxSize && std::find(listed.begin(), listed.end(), w) == listed.end())
+            ++count;
+    }
+    return count;
 }
 
 bool PuzzleMaker::chooseLengths(const PuzzleSpec& plan, Rng& rng, std::vector<int>& lengths) const {
@@ -74,8 +128,8 @@ bool PuzzleMaker::chooseLengths(const PuzzleSpec& plan, Rng& rng, std::vector<in
         }
         return true;
     }
-    const int lo = std::max(1, (total + plan.maxLen - 1) / plan.maxLen);
-    const int hi = std::min(10, total / plan.minLen);
+    const int lo = std::max({1, plan.minWords, (total + plan.maxLen - 1) / plan.maxLen});
+    const int hi = std::min({10, plan.maxWords, total / plan.minLen});
     if (lo > hi) return false;
     const int count = rng.between(lo, hi);
     lengths.assign(static_cast<size_t>(count), plan.minLen);
@@ -96,17 +150,26 @@ bool PuzzleMaker::chooseWords(const PuzzleSpec& plan, Rng& rng, std::vector<std:
     words.clear();
     for (int len : lengths) {
         if (static_cast<size_t>(len) >= byLength_.size()) return false;
-        const auto& ids = byLength_[static_cast<size_t>(len)];
-        // The commonest-first list cut at the package's size.
-        size_t limit = 0;
-        while (limit < ids.size() && lexicon_.sizeOf(ids[limit]) <= plan.maxSize) ++limit;
-        if (limit == 0) return false;
+        auto key = std::make_tuple(plan.words.maxSize, plan.words.minCount, plan.words.contentOnly,
+                                   static_cast<size_t>(len));
+        auto it = ruleCache_.find(key);
+        if (it == ruleCache_.end()) {
+            std::vector<int> ids;
+            for (int id : byLength_[static_cast<size_t>(len)]) {
+                if (lexicon_.isListable(id, plan.words)) ids.push_back(id);
+            }
+            it = ruleCache_.emplace(key, std::move(ids)).first;
+        }
+        const auto& ids = it->second;
+        if (ids.empty()) return false;
         int best = -1;
         for (int tries = 0; tries < 8; ++tries) {
-            const int id = ids[static_cast<size_t>(rng.below(static_cast<int>(limit)))];
+            const int id = ids[static_cast<size_t>(rng.below(static_cast<int>(ids.size())))];
             const std::string& w = lexicon_.words()[static_cast<size_t>(id)];
             if (len == 2 && !isEverydayTwoLetterWord(w)) continue;
-            if (std::find(words.begin(), words.end(), w) != words.end()) continue;
+            bool clash = false;
+            for (const auto& other : words) clash = clash || other == w || isPlainInflectionPair(other, w);
+            if (clash) continue;
             if (best < 0 || usage_[static_cast<size_t>(id)] < usage_[static_cast<size_t>(best)]) best = id;
         }
         if (best < 0) return false;
@@ -137,10 +200,24 @@ bool PuzzleMaker::chooseThemeWords(const PuzzleSpec& plan, Rng& rng, std::vector
             const int left = total - sum - len;
             if (left < 0 || (left > 0 && left < plan.minLen)) continue;
             if (words.size() == 9 && left != 0) continue;
+            bool clash = false;
+            for (const auto& other : words) clash = clash || isPlainInflectionPair(other, w);
+            if (clash) continue;
             words.push_back(w);
             sum += len;
-            if (sum == total) return true;
+            if (sum == total) break;
         }
+        if (sum == total && plan.siblings) {
+            for (const auto& sibling : *plan.siblings) {
+                size_t shared = 0;
+                for (const auto& w : words) shared += std::count(sibling.begin(), sibling.end(), w);
+                if (shared * 3 > std::min(words.size(), sibling.size())) {
+                    sum = 0;
+                    break;
+                }
+            }
+        }
+        if (sum == total) return true;
         // Loosen the order a little and try again.
         for (size_t i = 0; i + 1 < pool.size(); ++i) {
             if (rng.below(3) == 0) std::swap(pool[i], pool[i + 1]);
@@ -183,31 +260,101 @@ bool PuzzleMaker::arrangeForDisplay(const PuzzleSpec& plan, Rng& rng, std::vecto
     return wordBoxRows(words, capacity) <= plan.maxRows;
 }
 
-bool PuzzleMaker::make(const PuzzleSpec& plan, Rng& rng, Puzzle& out) {
-    const size_t hiddenLimit = 200;
-    for (int attempt = 0; attempt < 400; ++attempt) {
-        std::vector<std::string> words;
-        const bool chosen = plan.theme ? chooseThemeWords(plan, rng, words) : chooseWords(plan, rng, words);
-        if (!chosen || !arrangeForDisplay(plan, rng, words)) continue;
-        for (int order = 0; order < 6; ++order) {
-            std::vector<std::string> solve = words;
-            rng.shuffle(solve);
-            std::string grid = buildGravityGrid(solve, plan.n, rng, 20000);
-            if (grid.empty()) continue;
-            std::vector<std::string> hidden;
-            if (plan.hiddenWords) {
-                hidden = hiddenWordsOf(grid, plan.n, words, hiddenLimit - words.size());
-                if (static_cast<int>(hidden.size()) < plan.minHidden) break;
-            }
-            out.grid = std::move(grid);
-            out.words = std::move(words);
-            out.solveOrder = std::move(solve);
-            out.hidden = std::move(hidden);
-            for (const auto& w : out.words) ++usage_[static_cast<size_t>(lexicon_.find(w))];
+bool PuzzleMaker::fair(const PuzzleSpec& plan, const Analysis& a) const {
+    if (!a.measured || !a.winnable) return false;
+    if (a.orderShare < plan.fair.minOrderShare || a.randomWin < plan.fair.minRandomWin) return false;
+    if (a.randomWin > plan.fair.maxRandomWin) return false;
+    if (a.winningOrders < plan.fair.minWinningOrders) return false;
+    if (static_cast<int>(a.deadEndStarts.size()) > plan.fair.maxDeadEndStarts) return false;
+    return !a.goodStarts.empty();
+}
+
+namespace {
+
+// Puts a word that can start a win first, with its row partner, keeping the
+// rows within `maxRows`; false when no such order exists.
+bool startWithGoodWord(std::vector<std::string>& words, const std::vector<int>& goodStarts, int capacity,
+                       int maxRows, Rng& rng) {
+    std::vector<std::string> good;
+    for (int g : goodStarts) good.push_back(words[static_cast<size_t>(g)]);
+    if (std::find(good.begin(), good.end(), words[0]) != good.end()) return true;
+    rng.shuffle(good);
+    for (const std::string& g : good) {
+        // The row the word sits in, as the word-box builder fills rows.
+        std::vector<std::vector<std::string>> rows;
+        for (size_t i = 0; i < words.size();) {
+            const bool two = i + 1 < words.size() &&
+                             words[i].size() + words[i + 1].size() <= static_cast<size_t>(capacity);
+            rows.push_back(two ? std::vector<std::string>{words[i], words[i + 1]}
+                               : std::vector<std::string>{words[i]});
+            i += two ? 2 : 1;
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            auto at = std::find(rows[r].begin(), rows[r].end(), g);
+            if (at == rows[r].end()) continue;
+            std::iter_swap(rows[r].begin(), at);
+            std::rotate(rows.begin(), rows.begin() + static_cast<long>(r), rows.begin() + static_cast<long>(r) + 1);
+            break;
+        }
+        std::vector<std::string> order;
+        for (const auto& row : rows) order.insert(order.end(), row.begin(), row.end());
+        if (wordBoxRows(order, capacity) <= maxRows) {
+            words = std::move(order);
             return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool PuzzleMaker::make(const PuzzleSpec& plan, Rng& rng, Puzzle& out) {
+    bool have = false;
+    int accepted = 0;
+    for (int attempt = 0; attempt < 600 && accepted < plan.candidates; ++attempt) {
+        std::vector<std::string> words;
+        const bool chosen = plan.theme ? chooseThemeWords(plan, rng, words) : chooseWords(plan, rng, words);
+        if (!chosen || !arrangeForDisplay(plan, rng, words)) continue;
+        for (int order = 0; order < 3; ++order) {
+            std::vector<std::string> solve = words;
+            rng.shuffle(solve);
+            std::string grid = buildGravityGrid(solve, plan.n, rng, 20000);
+            if (grid.empty()) continue;
+            Analysis a = analyzePuzzle(grid, plan.n, words, kMaxBoards);
+            if (!fair(plan, a)) continue;
+            std::vector<std::string> shown = words;
+            if (!startWithGoodWord(shown, a.goodStarts, wordBoxRowCapacity(plan.n), plan.maxRows, rng)) continue;
+            // The analysis is by word index: measure again in the shown order.
+            if (shown != words) a = analyzePuzzle(grid, plan.n, shown, kMaxBoards);
+            Puzzle p;
+            p.grid = std::move(grid);
+            p.words = std::move(shown);
+            p.solveOrder = std::move(solve);
+            if (plan.hiddenWords) {
+                p.hidden = hiddenWordsOf(p.grid, plan.n, a.winningBoards, p.words,
+                                         kWordsListCapacity - p.words.size(), &p.turnedDownWords);
+                if (static_cast<int>(p.hidden.size()) < plan.minHidden) continue;
+                p.turnedDown = static_cast<int>(p.turnedDownWords.size());
+            } else {
+                p.offTheme = commonUnlisted(p.grid, plan.n, p.words);
+            }
+            std::vector<int> counts;
+            for (const auto& w : p.words) counts.push_back(lexicon_.countOf(w));
+            p.difficulty = difficultyOf(a, counts, plan.n);
+            p.analysis = std::move(a);
+            ++accepted;
+            const int score = plan.hiddenWords ? p.turnedDown : p.offTheme;
+            const int bestScore = plan.hiddenWords ? out.turnedDown : out.offTheme;
+            if (!have || score < bestScore) {
+                out = std::move(p);
+                have = true;
+            }
+            break;
+        }
+    }
+    if (!have) return false;
+    for (const auto& w : out.words) ++usage_[static_cast<size_t>(lexicon_.find(w))];
+    return true;
 }
 
 }  // namespace levelgen

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -33,66 +35,86 @@ constexpr uint64_t kDefaultSeed = 20240601;
 
 // --- The difficulty curve ----------------------------------------------------------
 
+// One sub-package's settings. The 40 sub-packages are one climb: the grid side
+// never shrinks, and a larger grid and rarer words (a lower count floor or a
+// higher scowl size) never arrive in the same sub-package.
 struct Band {
-    std::vector<int> sides;  // grid sides; several sides are spread over the 20 puzzles
-    int minLen, maxLen;      // listed word lengths (0: the side's usual lengths)
-    int maxSize;             // scowl size of the rarest listed word
+    int side;
+    int minLen, maxLen;    // listed word lengths
+    int minWords, maxWords;
+    int minCount;          // fewest uses in the subtitle corpus of a listed word
+    int maxSize;           // scowl size of the rarest listed word
+    double maxRandomWin;   // ceiling on the random-order player's win chance, so the climb goes on
 };
 
 // Rows are sub-packages 1..8 of each package.
 const Band kCurve[5][8] = {
-    // Easy: small grids, short everyday words.
-    {{{3}, 3, 5, 10},
-     {{3}, 3, 6, 10},
-     {{4}, 3, 5, 10},
-     {{4}, 3, 6, 10},
-     {{4}, 4, 6, 20},
-     {{5}, 3, 6, 10},
-     {{5}, 4, 6, 20},
-     {{5}, 4, 7, 20}},
-    // Normal
-    {{{5}, 4, 7, 20},
-     {{5}, 5, 8, 20},
-     {{6}, 4, 7, 20},
-     {{6}, 5, 8, 20},
-     {{6}, 5, 8, 20},
-     {{6}, 6, 9, 20},
-     {{7}, 5, 8, 20},
-     {{7}, 6, 9, 20}},
-    // Hard: up to 8 x 8, rarer words from the fifth sub-package on.
-    {{{6}, 5, 8, 20},
-     {{7}, 5, 8, 20},
-     {{7}, 6, 9, 20},
-     {{7}, 6, 10, 20},
-     {{8}, 6, 9, 35},
-     {{8}, 6, 10, 35},
-     {{8}, 7, 10, 35},
-     {{8}, 7, 11, 35}},
-    // Extreme: large grids, long words.
-    {{{7}, 6, 10, 35},
-     {{7}, 6, 11, 35},
-     {{8}, 6, 10, 35},
-     {{8}, 6, 11, 35},
-     {{8}, 7, 11, 35},
-     {{8}, 7, 12, 35},
-     {{8}, 6, 12, 35},
-     {{8}, 7, 12, 35}},
-    // Variety: a mix of sizes in every sub-package.
-    {{{4, 5, 6}, 0, 0, 35},
-     {{4, 5, 6}, 0, 0, 35},
-     {{5, 6, 7}, 0, 0, 35},
-     {{5, 6, 7}, 0, 0, 35},
-     {{6, 7, 8}, 0, 0, 35},
-     {{6, 7, 8}, 0, 0, 35},
-     {{4, 5, 6, 7, 8}, 0, 0, 35},
-     {{4, 5, 6, 7, 8}, 0, 0, 35}},
+    // Easy: small grids, short everyday words (scowl size 10, used 200+ times).
+    {{3, 3, 5, 1, 10, 2000, 10, 1.0},
+     {3, 3, 5, 1, 10, 1000, 10, 1.0},
+     {4, 3, 5, 1, 10, 1000, 10, 1.0},
+     {4, 3, 6, 1, 10, 500, 10, 1.0},
+     {4, 4, 6, 1, 10, 500, 10, 1.0},
+     {5, 4, 6, 1, 10, 500, 10, 1.0},
+     {5, 4, 6, 1, 10, 200, 10, 1.0},
+     {5, 4, 7, 1, 10, 200, 10, 1.0}},
+    // Normal: from 5 x 5 to 7 x 7, words of scowl size 20 used 40+ times.
+    {{5, 4, 7, 1, 10, 100, 20, 1.0},
+     {5, 4, 8, 1, 10, 100, 20, 1.0},
+     {6, 4, 7, 1, 10, 100, 20, 1.0},
+     {6, 4, 8, 1, 10, 60, 20, 1.0},
+     {6, 5, 8, 1, 10, 60, 20, 1.0},
+     {6, 5, 9, 1, 10, 60, 20, 1.0},
+     {7, 6, 9, 1, 10, 60, 20, 1.0},
+     {7, 6, 10, 1, 10, 40, 20, 1.0}},
+    // Hard: 8 x 8 from the third sub-package, scowl size 35 from the fourth.
+    {{7, 5, 9, 1, 10, 30, 20, 1.0},
+     {7, 6, 10, 1, 10, 30, 20, 1.0},
+     {8, 6, 10, 1, 10, 30, 20, 1.0},
+     {8, 6, 10, 1, 10, 30, 35, 1.0},
+     {8, 6, 11, 1, 10, 30, 35, 1.0},
+     {8, 7, 11, 1, 10, 30, 35, 1.0},
+     {8, 7, 12, 1, 10, 30, 35, 1.0},
+     {8, 7, 12, 1, 10, 30, 35, 1.0}},
+    // Extreme: 8 x 8 with long words, scowl size 50, and fewer easy wins.
+    {{8, 7, 12, 1, 10, 30, 50, 0.5},
+     {8, 7, 13, 1, 10, 30, 50, 0.4},
+     {8, 7, 13, 1, 10, 30, 50, 0.3},
+     {8, 8, 13, 1, 10, 30, 50, 0.3},
+     {8, 8, 14, 1, 10, 30, 50, 0.25},
+     {8, 8, 14, 1, 10, 30, 50, 0.2},
+     {8, 8, 15, 1, 10, 30, 50, 0.2},
+     {8, 8, 16, 1, 10, 30, 50, 0.15}},
+    // Variety: 8 x 8 mixing short and long words, many of them.
+    {{8, 3, 14, 6, 10, 30, 50, 0.15},
+     {8, 3, 14, 6, 10, 30, 50, 0.15},
+     {8, 3, 15, 7, 10, 30, 50, 0.12},
+     {8, 3, 15, 7, 10, 30, 50, 0.12},
+     {8, 3, 16, 7, 10, 30, 50, 0.1},
+     {8, 3, 16, 8, 10, 30, 50, 0.1},
+     {8, 3, 16, 8, 10, 30, 50, 0.08},
+     {8, 3, 16, 8, 10, 30, 50, 0.08}},
 };
 
-void usualLengths(int n, int& minLen, int& maxLen) {
-    static const int kMin[9] = {0, 0, 2, 3, 3, 4, 4, 5, 6};
-    static const int kMax[9] = {0, 0, 4, 5, 6, 7, 8, 9, 10};
-    minLen = kMin[n];
-    maxLen = kMax[n];
+FairRule fairRuleFor(int L, const Band& band) {
+    FairRule f;
+    if (L == 1) {
+        f.minOrderShare = 0.25;
+        f.minRandomWin = 0.5;
+        f.maxDeadEndStarts = 1;
+    } else if (L == 2) {
+        f.minOrderShare = 0.03;
+        f.minRandomWin = 0.2;
+        f.maxDeadEndStarts = 1;
+    } else if (L == 3) {
+        f.minWinningOrders = 20;
+        f.minRandomWin = 0.05;
+    } else {
+        f.minWinningOrders = 20;
+        f.minRandomWin = 0.02;
+    }
+    f.maxRandomWin = band.maxRandomWin;
+    return f;
 }
 
 int maxRowsFor(int n) {
@@ -318,35 +340,174 @@ std::string sizeText(const std::vector<Puzzle>& puzzles) {
     return format("%dx%d to %dx%d, %s", nMin, nMin, nMax, nMax, words.c_str());
 }
 
+// One package's 8 x 20 puzzles, easiest first within each sub-package.
+// `log` gets a line per sub-package; false with `error` set when a puzzle
+// could not be made.
+bool makePackage(const Lexicon& lexicon, uint64_t seed, int L, std::vector<std::vector<Puzzle>>& subs,
+                 std::string& log, std::string& error) {
+    PuzzleMaker maker(lexicon);
+    subs.assign(8, {});
+    for (int S = 1; S <= 8; ++S) {
+        const auto started = std::chrono::steady_clock::now();
+        const Band& band = kCurve[L - 1][S - 1];
+        auto planFor = [&](int P) {
+            PuzzleSpec plan;
+            plan.n = band.side;
+            plan.minLen = band.minLen;
+            plan.maxLen = band.maxLen;
+            plan.minWords = band.minWords;
+            plan.maxWords = band.maxWords;
+            // The first puzzles of all open on 2 x 2 grids.
+            if (L == 1 && S == 1 && P <= 4) {
+                plan.n = 2;
+                plan.minLen = 2;
+                plan.maxLen = 4;
+            }
+            plan.words.maxSize = band.maxSize;
+            plan.words.minCount = band.minCount;
+            plan.words.contentOnly = L == 1;
+            plan.fair = fairRuleFor(L, band);
+            plan.maxRows = maxRowsFor(plan.n);
+            return plan;
+        };
+        auto& puzzles = subs[static_cast<size_t>(S - 1)];
+        for (int P = 1; P <= 20; ++P) {
+            PuzzleSpec plan = planFor(P);
+            Rng rng(mixSeed(seed, static_cast<uint64_t>(L), static_cast<uint64_t>(S), static_cast<uint64_t>(P)));
+            Puzzle puzzle;
+            if (!maker.make(plan, rng, puzzle)) {
+                error = format("no puzzle found for %s %s %d", kPackageNames[L], kSubNames[S], P);
+                return false;
+            }
+            puzzles.push_back(std::move(puzzle));
+        }
+        // Easiest first.
+        auto byDifficulty = [](const Puzzle& a, const Puzzle& b) { return a.difficulty < b.difficulty; };
+        std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
+        // A quest's puzzle needs its hidden words where the quest points.
+        for (int P = 1; P <= 20; ++P) {
+            const int need = questMinHidden(L, S, P);
+            if (!need) continue;
+            Rng rng(mixSeed(seed, 100 + static_cast<uint64_t>(L), static_cast<uint64_t>(S),
+                            static_cast<uint64_t>(P)));
+            for (int attempt = 0;; ++attempt) {
+                if (static_cast<int>(puzzles[static_cast<size_t>(P - 1)].hidden.size()) >= need) break;
+                PuzzleSpec plan = planFor(P);
+                plan.minHidden = need;
+                Puzzle puzzle;
+                if (attempt == 40 || !maker.make(plan, rng, puzzle)) {
+                    error = format("no puzzle with %d hidden words for %s %s %d", need, kPackageNames[L],
+                                   kSubNames[S], P);
+                    return false;
+                }
+                puzzles[static_cast<size_t>(P - 1)] = std::move(puzzle);
+                std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
+            }
+        }
+        double share = 0, win = 0, down = 0;
+        for (const auto& p : puzzles) {
+            share += p.analysis.orderShare;
+            win += p.analysis.randomWin;
+            down += p.turnedDown;
+        }
+        log += format("%s %s: %.2f s, orders %.3f, random win %.3f, turned down %.1f\n", kPackageNames[L],
+                      kSubNames[S],
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                      share / 20, win / 20, down / 20);
+    }
+    return true;
+}
+
+struct Daily {
+    std::string key;
+    std::vector<std::pair<const Theme*, Puzzle>> puzzles;
+};
+
+// The 31 days of month fold M: three dailies a day, each on its own theme. The
+// themes come in a new order in each fold, and no two dailies of a fold share
+// more than a third of their words.
+bool makeDailyFold(const Lexicon& lexicon, uint64_t seed, int M, std::vector<Daily>& days, std::string& error) {
+    PuzzleMaker maker(lexicon);
+    const auto& themes = lexicon.themes();
+    std::vector<size_t> themeOrder(themes.size());
+    for (size_t i = 0; i < themeOrder.size(); ++i) themeOrder[i] = i;
+    Rng themeRng(mixSeed(seed, 7000, static_cast<uint64_t>(M)));
+    themeRng.shuffle(themeOrder);
+    std::vector<std::vector<std::string>> fold;  // the words of this fold's dailies so far
+    days.clear();
+    for (int D = 1; D <= 31; ++D) {
+        Daily day;
+        day.key = format("%d%d%d", 118, M, D);
+        for (int L = 1; L <= 3; ++L) {
+            const Theme& theme = themes[themeOrder[static_cast<size_t>((D - 1) * 3 + L - 1) % themes.size()]];
+            PuzzleSpec plan;
+            plan.n = L == 3 ? 6 : 5;
+            plan.minLen = 3;
+            plan.maxLen = 8;
+            plan.maxRows = maxRowsFor(plan.n);
+            plan.hiddenWords = false;
+            plan.theme = &theme;
+            plan.siblings = &fold;
+            plan.fair.minRandomWin = 0.2;
+            plan.fair.maxDeadEndStarts = 1;
+            Rng rng(mixSeed(seed, 5000 + static_cast<uint64_t>(M), static_cast<uint64_t>(D),
+                            static_cast<uint64_t>(L)));
+            Puzzle puzzle;
+            if (!maker.make(plan, rng, puzzle)) {
+                error = format("no daily puzzle found for %s/%d (theme %s)", day.key.c_str(), L,
+                               theme.title.c_str());
+                return false;
+            }
+            fold.push_back(puzzle.words);
+            day.puzzles.emplace_back(&theme, std::move(puzzle));
+        }
+        days.push_back(std::move(day));
+    }
+    return true;
+}
+
 int run(int argc, char** argv) {
     std::string outPath;
+    std::string reportPath;
     std::string dataDir = LEVELGEN_DATA_DIR;
     uint64_t seed = kDefaultSeed;
+    bool verbose = false;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    const char* usage = "usage: level_generator --out FILE [--report FILE] [--seed N] [--data DIR] [--jobs N] [--verbose]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--out" || arg == "--seed" || arg == "--data") && i + 1 >= argc) {
+        if ((arg == "--out" || arg == "--seed" || arg == "--data" || arg == "--report" || arg == "--jobs") &&
+            i + 1 >= argc) {
             std::fprintf(stderr, "level_generator: %s needs a value\n", arg.c_str());
             return 2;
         }
         if (arg == "--out") {
             outPath = argv[++i];
+        } else if (arg == "--report") {
+            reportPath = argv[++i];
+        } else if (arg == "--verbose") {
+            verbose = true;
         } else if (arg == "--data") {
             dataDir = argv[++i];
-        } else if (arg == "--seed") {
+        } else if (arg == "--seed" || arg == "--jobs") {
             char* end = nullptr;
             const char* text = argv[++i];
-            seed = std::strtoull(text, &end, 10);
-            if (end == text || *end) {
-                std::fprintf(stderr, "level_generator: --seed wants a whole number, not \"%s\"\n", text);
+            const unsigned long long value = std::strtoull(text, &end, 10);
+            if (end == text || *end || (arg == "--jobs" && (value < 1 || value > 64))) {
+                std::fprintf(stderr, "level_generator: %s wants a whole number, not \"%s\"\n", arg.c_str(), text);
                 return 2;
             }
+            if (arg == "--seed")
+                seed = value;
+            else
+                jobs = static_cast<unsigned>(value);
         } else {
-            std::fprintf(stderr, "usage: level_generator --out FILE [--seed N] [--data DIR]\n");
+            std::fprintf(stderr, "%s", usage);
             return 2;
         }
     }
     if (outPath.empty()) {
-        std::fprintf(stderr, "usage: level_generator --out FILE [--seed N] [--data DIR]\n");
+        std::fprintf(stderr, "%s", usage);
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -356,87 +517,50 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "level_generator: %s\n", error.c_str());
         return 1;
     }
-    PuzzleMaker maker(lexicon);
-
-    // Packages.
-    std::map<int, std::vector<std::vector<Puzzle>>> levels;  // L -> S-1 -> P-1
-    for (int L = 1; L <= 5; ++L) {
-        auto& subs = levels[L];
-        subs.resize(8);
-        for (int S = 1; S <= 8; ++S) {
-            const Band& band = kCurve[L - 1][S - 1];
-            Rng sideRng(mixSeed(seed, 900 + static_cast<uint64_t>(L), static_cast<uint64_t>(S)));
-            std::vector<int> spread(20);
-            for (int k = 0; k < 20; ++k) spread[static_cast<size_t>(k)] = k;
-            sideRng.shuffle(spread);
-            for (int P = 1; P <= 20; ++P) {
-                PuzzleSpec plan;
-                plan.n =
-                    band.sides[static_cast<size_t>(spread[static_cast<size_t>(P - 1)]) % band.sides.size()];
-                // The first puzzles of all open on 2 x 2 grids.
-                if (L == 1 && S == 1 && P <= 4) plan.n = 2;
-                plan.minLen = band.minLen;
-                plan.maxLen = band.maxLen;
-                if (plan.n == 2 || band.minLen == 0) usualLengths(plan.n, plan.minLen, plan.maxLen);
-                plan.maxSize = band.maxSize;
-                plan.maxRows = maxRowsFor(plan.n);
-                plan.minHidden = questMinHidden(L, S, P);
-                Rng rng(mixSeed(seed, static_cast<uint64_t>(L), static_cast<uint64_t>(S),
-                                static_cast<uint64_t>(P)));
-                Puzzle puzzle;
-                if (!maker.make(plan, rng, puzzle)) {
-                    std::fprintf(stderr, "level_generator: no puzzle found for %s %s %d\n", kPackageNames[L],
-                                 kSubNames[S], P);
-                    return 1;
-                }
-                subs[static_cast<size_t>(S - 1)].push_back(std::move(puzzle));
-            }
-        }
-    }
-
-    // Daily puzzles: three a day, each on its own theme, for every day key
-    // the daily screen can form (118, month folded to 1..3, day 1..31).
-    const auto& themes = lexicon.themes();
-    if (themes.size() < 3) {
-        std::fprintf(stderr, "level_generator: %s/themes.txt needs at least 3 themes\n", dataDir.c_str());
+    if (!lexicon.themeProblems().empty()) {
+        std::fprintf(stderr, "level_generator: %s/themes.txt: %s\n", dataDir.c_str(),
+                     lexicon.themeProblems()[0].c_str());
         return 1;
     }
-    std::vector<size_t> themeOrder(themes.size());
-    for (size_t i = 0; i < themeOrder.size(); ++i) themeOrder[i] = i;
-    Rng themeRng(mixSeed(seed, 7000));
-    themeRng.shuffle(themeOrder);
-    struct Daily {
-        std::string key;
-        std::vector<std::pair<const Theme*, Puzzle>> puzzles;
-    };
-    std::vector<Daily> days;
-    int dayIndex = 0;
-    for (int M = 1; M <= 3; ++M) {
-        for (int D = 1; D <= 31; ++D, ++dayIndex) {
-            Daily day;
-            day.key = format("%d%d%d", 118, M, D);
-            for (int L = 1; L <= 3; ++L) {
-                const Theme& theme =
-                    themes[themeOrder[static_cast<size_t>(dayIndex * 3 + L - 1) % themes.size()]];
-                PuzzleSpec plan;
-                plan.n = L == 3 ? 6 : 5;
-                plan.minLen = 3;
-                plan.maxLen = 8;
-                plan.maxRows = maxRowsFor(plan.n);
-                plan.hiddenWords = false;
-                plan.theme = &theme;
-                Rng rng(mixSeed(seed, 5000 + static_cast<uint64_t>(M), static_cast<uint64_t>(D),
-                                static_cast<uint64_t>(L)));
-                Puzzle puzzle;
-                if (!maker.make(plan, rng, puzzle)) {
-                    std::fprintf(stderr, "level_generator: no daily puzzle found for %s/%d (theme %s)\n",
-                                 day.key.c_str(), L, theme.title.c_str());
-                    return 1;
-                }
-                day.puzzles.emplace_back(&theme, std::move(puzzle));
-            }
-            days.push_back(std::move(day));
+    if (lexicon.themes().size() < 31) {
+        std::fprintf(stderr, "level_generator: %s/themes.txt needs at least 31 themes\n", dataDir.c_str());
+        return 1;
+    }
+
+    // Eight pieces of work, each with its own random streams and word usage,
+    // so that the bytes do not depend on how many run at once: the five
+    // packages (the slow ones first) and the three month folds of the dailies.
+    std::map<int, std::vector<std::vector<Puzzle>>> levels;  // L -> S-1 -> P-1
+    for (int L = 1; L <= 5; ++L) levels[L];
+    std::vector<std::vector<Daily>> folds(3);
+    const int order[8] = {2, 3, 4, 5, 1, -1, -2, -3};
+    std::vector<std::string> logs(8), errors(8);
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int k; (k = next++) < 8;) {
+            const int unit = order[k];
+            const bool ok = unit > 0
+                                ? makePackage(lexicon, seed, unit, levels[unit], logs[static_cast<size_t>(k)],
+                                              errors[static_cast<size_t>(k)])
+                                : makeDailyFold(lexicon, seed, -unit, folds[static_cast<size_t>(-unit - 1)],
+                                                errors[static_cast<size_t>(k)]);
+            if (!ok && errors[static_cast<size_t>(k)].empty()) errors[static_cast<size_t>(k)] = "failed";
         }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < std::min(jobs, 8u); ++t) threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads) t.join();
+    for (int k = 0; k < 8; ++k) {
+        if (verbose) std::fprintf(stderr, "%s", logs[static_cast<size_t>(k)].c_str());
+        if (!errors[static_cast<size_t>(k)].empty()) {
+            std::fprintf(stderr, "level_generator: %s\n", errors[static_cast<size_t>(k)].c_str());
+            return 1;
+        }
+    }
+    std::vector<Daily> days;
+    for (auto& fold : folds) {
+        for (auto& day : fold) days.push_back(std::move(day));
     }
 
     // The file.

@@ -32,7 +32,7 @@ bench: setup build/release/build.ninja
 # Regenerates assets/LevelInfo.plist from the word lists (byte-identical for the same seed).
 levels: setup build/release/build.ninja
 	cmake --build --preset release --target level_generator -j $(JOBS)
-	build/release/tools/level_generator --out assets/LevelInfo.plist
+	build/release/tools/level_generator --out assets/LevelInfo.plist --report docs/content.md
 
 # Regenerates the pictures, font and sounds under assets/ from their sources.
 assets: setup

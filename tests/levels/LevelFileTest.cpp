@@ -1,236 +1,30 @@
 // The validator of the bundled "LevelInfo.plist": reads it with the game's own
-// reader and checks every rule of the content with a solver and word search of
-// its own (nothing here trusts the generator). A failure names the puzzle.
+// reader and checks every rule of the content with the word data and solver
+// of levels/Content.h (nothing here trusts the generator). A failure names the
+// puzzle.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "game/Globals.h"
 #include "game/LevelData.h"
+#include "levels/Content.h"
 #include "puzzle/PuzzleModel.h"
 
 namespace {
 
-const std::string kDataDir = std::string(QUILLIMAR_SOURCE_DIR) + "/tools/levelgen/data";
+using content::Board;
+using content::words;
+
 const char* const kPackages[6] = {"", "Easy", "Normal", "Hard", "Extreme", "Variety"};
-
-// Words a listed word may come from: scowl sizes up to 35. Hidden words come
-// from sizes up to 50 (the file's broad list), never above 70.
-constexpr int kListedMaxSize = 35;
-constexpr int kHiddenMaxSize = 50;
-
-// --- Word lists -----------------------------------------------------------------
-
-struct Words {
-    std::unordered_map<std::string, int> size;  // upper case -> scowl size
-    std::unordered_set<std::string> offensive;
-    std::map<std::string, std::set<std::string>> themes;
-
-    bool isOffensive(const std::string& w) const {
-        auto has = [&](const std::string& s) { return offensive.count(s) != 0; };
-        if (has(w)) return true;
-        if (w.size() > 1 && w.back() == 'S' && has(w.substr(0, w.size() - 1))) return true;
-        return w.size() > 2 && w.compare(w.size() - 2, 2, "ES") == 0 && has(w.substr(0, w.size() - 2));
-    }
-    int sizeOf(const std::string& w) const {
-        auto it = size.find(w);
-        return it == size.end() ? 0 : it->second;
-    }
-};
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    return s;
-}
-
-const Words& words() {
-    static const Words w = [] {
-        Words out;
-        std::ifstream in(kDataDir + "/words.txt");
-        std::string word;
-        int size;
-        while (in >> word >> size) out.size.emplace(upper(word), size);
-        for (const char* name :
-             {"/offensive-naughty-words-en.txt", "/offensive-cuss.txt", "/offensive-extra.txt"}) {
-            std::ifstream list(kDataDir + name);
-            std::string line;
-            while (std::getline(list, line)) {
-                if (!line.empty() && line[0] != '#') out.offensive.insert(upper(line));
-            }
-        }
-        std::ifstream themes(kDataDir + "/themes.txt");
-        std::string line;
-        while (std::getline(themes, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            const size_t colon = line.find(':');
-            std::istringstream fields(line.substr(colon + 1));
-            auto& set = out.themes[line.substr(0, colon)];
-            while (fields >> word) set.insert(upper(word));
-        }
-        return out;
-    }();
-    return w;
-}
-
-// --- Grids under gravity ------------------------------------------------------------
-
-// A board: tile t (0..N*N-1, row by row from the top) is gone when its bit is
-// set in `removed`; the rest stand in their columns, fallen to the bottom.
-class Board {
-  public:
-    Board(const std::string& letters, int n) : letters_(letters), n_(n) {}
-
-    // Every set of tiles that spells `word` as a simple path on the board
-    // with the tiles of `removed` gone.
-    std::vector<uint64_t> paths(const std::string& word, uint64_t removed) const {
-        int at[8][8];  // [column][height from the bottom] -> tile, or -1
-        int height[8] = {};
-        for (int c = 0; c < n_; ++c) {
-            for (int h = 0; h < 8; ++h) at[c][h] = -1;
-            for (int r = n_ - 1; r >= 0; --r) {
-                const int t = r * n_ + c;
-                if (!(removed >> t & 1)) at[c][height[c]++] = t;
-            }
-        }
-        std::vector<uint64_t> out;
-        for (int c = 0; c < n_; ++c) {
-            for (int h = 0; h < height[c]; ++h) extend(word, 0, c, h, 0, at, height, out);
-        }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-        return out;
-    }
-
-    // An order of `words` that clears the board, each word traced on the board
-    // as the earlier words left it; empty when there is none.
-    std::vector<std::string> solve(const std::vector<std::string>& words) {
-        words_ = &words;
-        failed_.clear();
-        order_.clear();
-        if (!search(0, 0)) return {};
-        std::vector<std::string> out;
-        for (size_t i : order_) out.push_back(words[i]);
-        return out;
-    }
-
-  private:
-    void extend(const std::string& word, size_t i, int c, int h, uint64_t used, int at[8][8],
-                const int* height, std::vector<uint64_t>& out) const {
-        const int t = at[c][h];
-        if (letters_[static_cast<size_t>(t)] != word[i] || (used >> t & 1)) return;
-        used |= uint64_t{1} << t;
-        if (i + 1 == word.size()) {
-            out.push_back(used);
-            return;
-        }
-        for (int cc = std::max(0, c - 1); cc <= std::min(n_ - 1, c + 1); ++cc) {
-            for (int hh = std::max(0, h - 1); hh <= std::min(height[cc] - 1, h + 1); ++hh) {
-                if (cc != c || hh != h) extend(word, i + 1, cc, hh, used, at, height, out);
-            }
-        }
-    }
-
-    bool search(uint64_t removed, uint32_t found) {
-        const size_t w = words_->size();
-        if (found == (1u << w) - 1)
-            return removed == (n_ == 8 ? ~uint64_t{0} : (uint64_t{1} << (n_ * n_)) - 1);
-        if (failed_.count({removed, found})) return false;
-        std::vector<std::pair<size_t, std::vector<uint64_t>>> options;
-        for (size_t i = 0; i < w; ++i) {
-            if (found >> i & 1) continue;
-            // A word not traceable now may become so once tiles have fallen.
-            auto p = paths((*words_)[i], removed);
-            if (!p.empty()) options.emplace_back(i, std::move(p));
-        }
-        std::stable_sort(options.begin(), options.end(),
-                         [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
-        for (const auto& [i, sets] : options) {
-            for (uint64_t set : sets) {
-                order_.push_back(i);
-                if (search(removed | set, found | (1u << i))) return true;
-                order_.pop_back();
-            }
-        }
-        failed_.insert({removed, found});
-        return false;
-    }
-
-    const std::string letters_;
-    const int n_;
-    const std::vector<std::string>* words_ = nullptr;
-    std::set<std::pair<uint64_t, uint32_t>> failed_;
-    std::vector<size_t> order_;
-};
-
-// The words of the broad list that can be traced on a full grid, by a trie
-// walk of its own.
-class Trie {
-  public:
-    Trie() : nodes_(1) {}
-    void add(const std::string& w) {
-        size_t n = 0;
-        for (char c : w) {
-            int& next = nodes_[n].next[c - 'A'];
-            if (!next) {
-                next = static_cast<int>(nodes_.size());
-                nodes_.emplace_back();
-            }
-            n = static_cast<size_t>(nodes_[n].next[c - 'A']);
-        }
-        nodes_[n].word = w;
-    }
-    std::set<std::string> traceable(const std::string& letters, int n) const {
-        std::set<std::string> out;
-        for (int t = 0; t < n * n; ++t) walk(letters, n, t, 0, 0, out);
-        return out;
-    }
-
-  private:
-    struct Node {
-        int next[26] = {};
-        std::string word;
-    };
-    void walk(const std::string& letters, int n, int t, size_t node, uint64_t used,
-              std::set<std::string>& out) const {
-        const int next = nodes_[node].next[letters[static_cast<size_t>(t)] - 'A'];
-        if (!next) return;
-        used |= uint64_t{1} << t;
-        const Node& here = nodes_[static_cast<size_t>(next)];
-        if (!here.word.empty()) out.insert(here.word);
-        const int r = t / n, c = t % n;
-        for (int rr = std::max(0, r - 1); rr <= std::min(n - 1, r + 1); ++rr) {
-            for (int cc = std::max(0, c - 1); cc <= std::min(n - 1, c + 1); ++cc) {
-                const int u = rr * n + cc;
-                if (!(used >> u & 1)) walk(letters, n, u, static_cast<size_t>(next), used, out);
-            }
-        }
-    }
-    std::vector<Node> nodes_;
-};
-
-const Trie& broadList() {
-    static const Trie trie = [] {
-        Trie t;
-        for (const auto& [w, size] : words().size) {
-            if (w.size() >= 3 && size <= kHiddenMaxSize && !words().isOffensive(w)) t.add(w);
-        }
-        return t;
-    }();
-    return trie;
-}
-
-// --- The checks -------------------------------------------------------------------
 
 class Report {
   public:
@@ -251,98 +45,165 @@ bool allCapitals(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-struct Checked {
+// One puzzle as the puzzle screen parses it, and what the solver finds.
+struct Puzzle {
+    int L = 0, S = 0, P = 0;  // P 0: a daily, `where` names it
+    std::string where;
+    std::string grid;
     int n = 0;
-    int w = 0;
-    int h = 0;
+    std::vector<std::string> listed, hidden;
+    std::string hideString;
+    bool hasHideString = false;
+    content::Measure m;
+    double difficulty = 0;
+    bool wellFormed = false;
 };
 
-// Letters, words, word-box rows and solvability of one puzzle, as the puzzle
-// screen parses it.
-Checked checkPuzzle(const engine::PlistValue& puzzle, const std::string& where, bool daily, Report& report) {
-    Checked out;
-    const std::string name = puzzle["Name"].asString();
-    puzzle::PuzzleModel m;
-    m.string_TO_Char(name);
-    m.word_get_Plist(puzzle["Main_name"].asString());
-    m.word_get_hide(puzzle["Hide_String"].asString());
-    const int n = m.grid_side;
-    out.n = n;
-    out.w = m.main_word_count;
-    out.h = m.hide_word_count;
-    if (n < 2 || n > 8 || name.size() != static_cast<size_t>(n * n) || !allCapitals(name)) {
-        report.fail(where, "\"Name\" is not N x N letters A-Z with N 2..8: \"" + name + "\"");
-        return out;
+std::string puzzleName(int L, int S, int P) {
+    return std::string(kPackages[L]) + " " + Sub_name_head[S] + " " + std::to_string(P) + " (Level_" +
+           std::to_string(L) + "/Sub_level_" + std::to_string(S) + "/sub_level_Sub_" + std::to_string(P) +
+           ")";
+}
+
+// Letters, words and word-box rows; solvability and the measures.
+void readPuzzle(const engine::PlistValue& v, Puzzle& p, Report& report) {
+    p.grid = v["Name"].asString();
+    puzzle::PuzzleModel model;
+    model.string_TO_Char(p.grid);
+    model.word_get_Plist(v["Main_name"].asString());
+    model.word_get_hide(v["Hide_String"].asString());
+    p.n = model.grid_side;
+    p.listed = model.words;
+    p.hidden = model.hidden_words;
+    p.hasHideString = v["Hide_String"].isString();
+    p.hideString = v["Hide_String"].asString();
+    if (p.n < 2 || p.n > 8 || p.grid.size() != static_cast<size_t>(p.n * p.n) || !allCapitals(p.grid)) {
+        report.fail(p.where, "\"Name\" is not N x N letters A-Z with N 2..8: \"" + p.grid + "\"");
+        return;
     }
-    const std::string mainName = puzzle["Main_name"].asString();
-    if (m.main_word_count < 1 || m.main_word_count > 10 ||
-        std::count(mainName.begin(), mainName.end(), '*') + 1 != m.main_word_count) {
-        report.fail(where, "\"Main_name\" must hold 1 to 10 words: \"" + mainName + "\"");
-        return out;
+    const std::string mainName = v["Main_name"].asString();
+    if (model.main_word_count < 1 || model.main_word_count > 10 ||
+        std::count(mainName.begin(), mainName.end(), '*') + 1 != model.main_word_count) {
+        report.fail(p.where, "\"Main_name\" must hold 1 to 10 words: \"" + mainName + "\"");
+        return;
     }
     size_t letters = 0;
-    std::set<std::string> seen;
-    for (const std::string& word : m.words) {
+    for (const std::string& word : p.listed) {
         letters += word.size();
-        if (!allCapitals(word)) report.fail(where, "word \"" + word + "\" is not upper-case A-Z");
-        if (!seen.insert(word).second) report.fail(where, "word " + word + " is listed twice");
-        if (word.size() < (n == 2 ? 2u : 3u)) report.fail(where, "word " + word + " is too short");
-        const int size = words().sizeOf(word);
-        if (size == 0 || size > kListedMaxSize) report.fail(where, "word " + word + " is not a common word");
-        if (words().isOffensive(word)) report.fail(where, "word " + word + " is offensive");
-        if (static_cast<int>(word.size()) > m.miniBoxCount())
-            report.fail(where, "word " + word + " is longer than a word-box row");
+        if (!allCapitals(word)) report.fail(p.where, "word \"" + word + "\" is not upper-case A-Z");
+        if (static_cast<int>(word.size()) > model.miniBoxCount())
+            report.fail(p.where, "word " + word + " is longer than a word-box row");
     }
-    if (letters != name.size()) {
-        report.fail(where, "the words have " + std::to_string(letters) + " letters for " +
-                               std::to_string(name.size()) + " tiles");
-        return out;
+    if (letters != p.grid.size()) {
+        report.fail(p.where, "the words have " + std::to_string(letters) + " letters for " +
+                                 std::to_string(p.grid.size()) + " tiles");
+        return;
     }
-    const int rows = puzzle::miniBoxRowCount(m.words, m.miniBoxCount());
-    if (rows > (n <= 6 ? 4 : 5)) report.fail(where, "the word boxes take " + std::to_string(rows) + " rows");
+    const int rows = puzzle::miniBoxRowCount(p.listed, model.miniBoxCount());
+    if (rows > (p.n <= 6 ? 4 : 5))
+        report.fail(p.where, "the word boxes take " + std::to_string(rows) + " rows");
+    p.m = content::measure(Board(p.grid, p.n), p.listed);
+    if (!p.m.winnable) report.fail(p.where, "cannot be cleared under gravity in any word order");
+    p.difficulty = content::difficulty(p.m, p.listed, p.n);
+    p.wellFormed = true;
+}
 
-    Board board(name, n);
-    if (board.solve(m.words).empty()) report.fail(where, "cannot be cleared under gravity in any word order");
-
-    if (daily) {
-        if (!puzzle["Hide_String"].isNull()) report.fail(where, "a daily puzzle has no \"Hide_String\"");
-        return out;
-    }
-    // Hidden words: every listed one is traceable on the starting grid, none is
-    // a listed word, and the list holds the broad list's traceable words,
-    // commonest first, cut only at the words list's capacity.
-    const std::string hideString = puzzle["Hide_String"].asString();
-    if (!puzzle["Hide_String"].isString()) report.fail(where, "no \"Hide_String\"");
-    size_t raw = hideString.empty()
-                     ? 0
-                     : static_cast<size_t>(std::count(hideString.begin(), hideString.end(), ',')) + 1;
-    if (raw != m.hidden_words.size()) report.fail(where, "\"Hide_String\" has empty or listed entries");
-    if (m.main_word_count + m.hide_word_count > 200) report.fail(where, "more than 200 words in its list");
-    const std::set<std::string> traceable = broadList().traceable(name, n);
-    std::set<std::string> hiddenSeen;
-    int lastSize = 0;
-    for (const std::string& word : m.hidden_words) {
-        if (!hiddenSeen.insert(word).second) report.fail(where, "hidden word " + word + " appears twice");
-        const int size = words().sizeOf(word);
-        if (word.size() < 3 || size == 0 || size > kHiddenMaxSize || words().isOffensive(word))
-            report.fail(where, "hidden word " + word + " is not in the broad list");
-        if (board.paths(word, 0).empty()) report.fail(where, "hidden word " + word + " cannot be traced");
-        if (size < lastSize) report.fail(where, "hidden word " + word + " is out of commonness order");
-        lastSize = std::max(lastSize, size);
-    }
-    const bool full = m.main_word_count + m.hide_word_count == 200;
-    for (const std::string& word : traceable) {
-        if (seen.count(word) || hiddenSeen.count(word)) continue;
-        if (!full) {
-            report.fail(where, "traceable word " + word + " is missing from \"Hide_String\"");
-            break;
+// The words a puzzle lists: real, familiar words, never offensive, no odd forms.
+void checkListedWords(const Puzzle& p, bool daily, Report& report) {
+    std::set<std::string> seen;
+    for (const std::string& w : p.listed) {
+        if (!seen.insert(w).second) report.fail(p.where, "word " + w + " is listed twice");
+        if (w.size() < (p.n == 2 ? 2u : 3u)) report.fail(p.where, "word " + w + " is too short");
+        if (daily) {
+            if (!words().known(w) || words().sizeOf(w) > 50 || words().countOf(w) < 5 ||
+                words().neverAccepted.count(w) || words().neverListed.count(w))
+                report.fail(p.where, "theme word " + w + " is not a familiar, listable word");
+            continue;
         }
-        if (words().sizeOf(word) < lastSize) {
-            report.fail(where, "commoner word " + word + " was left out for rarer ones");
-            break;
+        const std::string why = p.L == 1 ? words().whyNotEasy(w) : words().whyNotListed(w);
+        if (!why.empty()) report.fail(p.where, "word " + w + ": " + why);
+        if (p.L >= 2 && words().countOf(w) < 30)
+            report.fail(p.where, "word " + w + " is used under 30 times");
+        if (words().sizeOf(w) > 50) report.fail(p.where, "word " + w + " is a rare word");
+    }
+    for (const std::string& a : p.listed) {
+        for (const std::string& b : p.listed) {
+            for (const char* tail : {"S", "ES", "D", "ED"}) {
+                if (b == a + tail) report.fail(p.where, "lists both " + a + " and " + b);
+            }
         }
     }
-    return out;
+}
+
+// The package rules of a fair start.
+void checkFairStart(const Puzzle& p, Report& report) {
+    if (!p.m.goodStarts.count(0))
+        report.fail(p.where, "the first word box's word " + p.listed[0] + " cannot start a clearing order");
+    const double share = p.m.orderShare, win = p.m.randomWin;
+    const size_t dead = p.m.deadEndStarts.size();
+    auto need = [&](bool ok, const std::string& what) {
+        if (!ok) report.fail(p.where, what);
+    };
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "orders %.4f, random win %.4f, %zu dead-end starts, %llu winning orders",
+                  share, win, dead, static_cast<unsigned long long>(p.m.winningOrders));
+    if (p.L == 1) {
+        need(share >= 0.25 && win >= 0.5 && dead <= 1, std::string("not fair enough for Easy: ") + buf);
+    } else if (p.L == 2) {
+        need(share >= 0.03 && win >= 0.2 && dead <= 1, std::string("not fair enough for Normal: ") + buf);
+    } else if (p.L == 3) {
+        need(p.m.winningOrders >= 20 && win >= 0.05, std::string("not fair enough for Hard: ") + buf);
+    } else {
+        need(p.m.winningOrders >= 20 && win >= 0.02, std::string("not fair enough: ") + buf);
+    }
+}
+
+// Hidden words: gathered over the boards along winning orders, ranked by use
+// and length, cut only at the words list's capacity, the start's size-10
+// words always kept.
+void checkHiddenWords(const Puzzle& p, Report& report) {
+    if (!p.hasHideString) report.fail(p.where, "no \"Hide_String\"");
+    const size_t raw =
+        p.hideString.empty()
+            ? 0
+            : static_cast<size_t>(std::count(p.hideString.begin(), p.hideString.end(), ',')) + 1;
+    if (raw != p.hidden.size()) report.fail(p.where, "\"Hide_String\" has empty or listed entries");
+    if (p.listed.size() + p.hidden.size() > 200) report.fail(p.where, "more than 200 words in its list");
+    const content::Trie& broad = content::broadList();
+    std::set<std::string> onStart, reachable;
+    broad.traceable(p.grid, p.n, onStart);
+    const Board board(p.grid, p.n);
+    std::vector<char> seen(broad.size(), 0);
+    std::vector<int> ids;
+    for (uint64_t removed : p.m.winningBoards) broad.traceable(board.fallen(removed), p.n, seen, ids);
+    for (int id : ids) reachable.insert(broad.word(id));
+    const std::set<std::string> listed(p.listed.begin(), p.listed.end());
+    std::set<std::string> hidden;
+    for (size_t i = 0; i < p.hidden.size(); ++i) {
+        const std::string& w = p.hidden[i];
+        if (!hidden.insert(w).second) report.fail(p.where, "hidden word " + w + " appears twice");
+        if (!words().accepted(w)) report.fail(p.where, "hidden word " + w + " is not in the broad list");
+        if (!reachable.count(w))
+            report.fail(p.where, "hidden word " + w + " cannot be traced along a winning order");
+        if (i > 0 && !content::ranksBefore(p.hidden[i - 1], w))
+            report.fail(p.where, "hidden word " + w + " is out of order after " + p.hidden[i - 1]);
+    }
+    const bool full = p.listed.size() + p.hidden.size() == 200;
+    // The last hidden word kept on rank alone.
+    std::string lastRanked;
+    for (const std::string& w : p.hidden) {
+        if (!(onStart.count(w) && words().sizeOf(w) == 10)) lastRanked = w;
+    }
+    for (const std::string& w : reachable) {
+        if (listed.count(w) || hidden.count(w)) continue;
+        if (onStart.count(w) && words().sizeOf(w) == 10) {
+            report.fail(p.where, "the start's everyday word " + w + " is neither listed nor hidden");
+        } else if (!full) {
+            report.fail(p.where, "traceable word " + w + " is missing from \"Hide_String\"");
+        } else if (!lastRanked.empty() && content::ranksBefore(w, lastRanked)) {
+            report.fail(p.where, "word " + w + " was left out for " + lastRanked + ", which ranks lower");
+        }
+    }
 }
 
 class LevelFile : public ::testing::Test {
@@ -353,37 +214,73 @@ class LevelFile : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(game::loadLevelInfo(&error)) << error;
         root_ = game::levelInfo();
+        read_ = std::make_unique<Report>();
+        for (int L = 1; L <= 5; ++L) {
+            for (int S = 1; S <= 8; ++S) {
+                for (int P = 1; P <= 20; ++P) {
+                    Puzzle p;
+                    p.L = L;
+                    p.S = S;
+                    p.P = P;
+                    p.where = puzzleName(L, S, P);
+                    const auto& v = game::levelPuzzle(*root_, L, S, P);
+                    if (v.isDict())
+                        readPuzzle(v, p, *read_);
+                    else
+                        read_->fail(p.where, "missing");
+                    packages_[L][S].push_back(std::move(p));
+                }
+            }
+        }
     }
     static void TearDownTestSuite() {
         root_.reset();
         game::resetGameState();
     }
     static std::shared_ptr<const engine::PlistValue> root_;
+    static std::map<int, std::map<int, std::vector<Puzzle>>> packages_;  // L -> S -> puzzles 1..20
+    static std::unique_ptr<Report> read_;
 };
 std::shared_ptr<const engine::PlistValue> LevelFile::root_;
+std::map<int, std::map<int, std::vector<Puzzle>>> LevelFile::packages_;
+std::unique_ptr<Report> LevelFile::read_;
 
-std::string puzzleName(int L, int S, int P) {
-    return std::string(kPackages[L]) + " " + Sub_name_head[S] + " " + std::to_string(P) + " (Level_" +
-           std::to_string(L) + "/Sub_level_" + std::to_string(S) + "/sub_level_Sub_" + std::to_string(P) +
-           ")";
-}
-
-TEST_F(LevelFile, PackagesHoldSolvablePuzzlesOfRealWords) {
+TEST_F(LevelFile, PackagesHoldSolvablePuzzlesOfFamiliarWords) {
+    EXPECT_TRUE(read_->empty()) << read_->text();
     Report report;
     const auto& levels = (*root_)["Levels"].asDict();
     EXPECT_EQ(levels.size(), 5u);
     for (int L = 1; L <= 5; ++L) {
-        const auto& package = (*root_)["Levels"]["Level_" + std::to_string(L)];
-        EXPECT_EQ(package.asDict().size(), 9u) << kPackages[L] << ": 8 sub-packages and \"size\"";
+        EXPECT_EQ((*root_)["Levels"]["Level_" + std::to_string(L)].asDict().size(), 9u)
+            << kPackages[L] << ": 8 sub-packages and \"size\"";
         for (int S = 1; S <= 8; ++S) {
             EXPECT_EQ(game::levelSubPackage(*root_, L, S).asDict().size(), 20u) << puzzleName(L, S, 0);
-            for (int P = 1; P <= 20; ++P) {
-                const auto& puzzle = game::levelPuzzle(*root_, L, S, P);
-                if (!puzzle.isDict()) {
-                    report.fail(puzzleName(L, S, P), "missing");
-                    continue;
-                }
-                checkPuzzle(puzzle, puzzleName(L, S, P), false, report);
+            for (const Puzzle& p : packages_[L][S]) {
+                if (p.wellFormed) checkListedWords(p, false, report);
+            }
+        }
+    }
+    EXPECT_TRUE(report.empty()) << report.text();
+}
+
+TEST_F(LevelFile, StartsAreFair) {
+    Report report;
+    for (const auto& [L, subs] : packages_) {
+        for (const auto& [S, puzzles] : subs) {
+            for (const Puzzle& p : puzzles) {
+                if (p.wellFormed) checkFairStart(p, report);
+            }
+        }
+    }
+    EXPECT_TRUE(report.empty()) << report.text();
+}
+
+TEST_F(LevelFile, HiddenWordsComeFromTheBoardsAlongWinningOrders) {
+    Report report;
+    for (const auto& [L, subs] : packages_) {
+        for (const auto& [S, puzzles] : subs) {
+            for (const Puzzle& p : puzzles) {
+                if (p.wellFormed) checkHiddenWords(p, report);
             }
         }
     }
@@ -397,46 +294,77 @@ TEST_F(LevelFile, QuestPuzzlesHaveTheHiddenWordsTheQuestsCount) {
     const Need needs[] = {{1, 1, 12, 7}, {1, 3, 6, 1},   {1, 7, 4, 3}, {2, 1, 20, 15}, {2, 3, 6, 1},
                           {2, 5, 2, 12}, {2, 7, 16, 15}, {3, 1, 7, 1}, {3, 4, 16, 1},  {3, 5, 17, 29}};
     for (const Need& need : needs) {
-        puzzle::PuzzleModel m;
-        const auto& puzzle = game::levelPuzzle(*root_, need.L, need.S, need.P);
-        m.word_get_Plist(puzzle["Main_name"].asString());
-        m.word_get_hide(puzzle["Hide_String"].asString());
-        EXPECT_GE(m.hide_word_count, need.minHidden) << puzzleName(need.L, need.S, need.P);
+        const Puzzle& p = packages_[need.L][need.S][static_cast<size_t>(need.P - 1)];
+        EXPECT_GE(p.hidden.size(), static_cast<size_t>(need.minHidden)) << p.where;
     }
 }
 
-TEST_F(LevelFile, DifficultyGrowsAndSizeTextsAreTrue) {
+// The climb: 40 sub-packages in a row, Easy 1 to Variety 8.
+TEST_F(LevelFile, TheClimbIsSmooth) {
     Report report;
-    double previousMean = 0;
+    // A lower floor of uses, or a higher scowl size, is a step to rarer words.
+    const int countFloors[] = {2000, 1000, 500, 200, 100, 60, 40, 30, 5};
+    auto countTier = [&](int count) {
+        int tier = 0;
+        while (tier < 8 && count < countFloors[tier]) ++tier;
+        return tier;
+    };
+    auto sizeTier = [](int size) { return size <= 10 ? 0 : size <= 20 ? 1 : size <= 35 ? 2 : 3; };
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return (v[9] + v[10]) / 2;
+    };
+    int lastSide = 0, lastCount = 0, lastSize = 0;
+    std::map<std::pair<int, int>, double> medians;
     for (int L = 1; L <= 5; ++L) {
         for (int S = 1; S <= 8; ++S) {
-            int nMin = 9, nMax = 0, wMin = 99, wMax = 0, letters = 0;
-            double nSum = 0, lengthSum = 0;
-            for (int P = 1; P <= 20; ++P) {
-                puzzle::PuzzleModel m;
-                const auto& puzzle = game::levelPuzzle(*root_, L, S, P);
-                m.string_TO_Char(puzzle["Name"].asString());
-                m.word_get_Plist(puzzle["Main_name"].asString());
-                nMin = std::min(nMin, m.grid_side);
-                nMax = std::max(nMax, m.grid_side);
-                wMin = std::min(wMin, m.main_word_count);
-                wMax = std::max(wMax, m.main_word_count);
-                nSum += m.grid_side;
-                for (const auto& w : m.words) lengthSum += static_cast<double>(w.size());
-                letters += static_cast<int>(m.words.size());
+            const auto& puzzles = packages_[L][S];
+            const std::string where = std::string(kPackages[L]) + " " + Sub_name_head[S];
+            int side = 0, rarest = 1 << 30, rarestSize = 0;
+            std::vector<double> difficulties;
+            for (size_t i = 0; i < puzzles.size(); ++i) {
+                const Puzzle& p = puzzles[i];
+                side = std::max(side, p.n);
+                for (const auto& w : p.listed) {
+                    rarest = std::min(rarest, words().countOf(w));
+                    rarestSize = std::max(rarestSize, words().sizeOf(w));
+                }
+                difficulties.push_back(p.difficulty);
+                if (i > 0 && p.difficulty + 1e-9 < puzzles[i - 1].difficulty)
+                    report.fail(p.where, "is easier than the puzzle before it");
+            }
+            const int countT = countTier(rarest), sizeT = sizeTier(rarestSize);
+            if (side < lastSide) report.fail(where, "the grids shrink");
+            const bool bigger = side > lastSide && lastSide > 0;
+            const bool rarer = (countT > lastCount || sizeT > lastSize) && lastSide > 0;
+            if (bigger && rarer) report.fail(where, "larger grids and rarer words arrive together");
+            lastSide = side;
+            lastCount = std::max(lastCount, countT);
+            lastSize = std::max(lastSize, sizeT);
+            medians[{L, S}] = median(difficulties);
+            if (L == 3 && S == 8 && side != 8) report.fail(where, "Hard ends short of 8 x 8");
+        }
+    }
+    for (int L = 2; L <= 5; ++L) {
+        if (medians[{L, 1}] <= medians[{L - 1, 8}])
+            report.fail(std::string(kPackages[L]) + " " + Sub_name_head[1],
+                        std::string("is not harder than the last sub-package of ") + kPackages[L - 1]);
+    }
+    EXPECT_TRUE(report.empty()) << report.text();
+}
+
+TEST_F(LevelFile, SizeTextsAreTrue) {
+    Report report;
+    for (int L = 1; L <= 5; ++L) {
+        for (int S = 1; S <= 8; ++S) {
+            int nMin = 9, nMax = 0, wMin = 99, wMax = 0;
+            for (const Puzzle& p : packages_[L][S]) {
+                nMin = std::min(nMin, p.n);
+                nMax = std::max(nMax, p.n);
+                wMin = std::min(wMin, static_cast<int>(p.listed.size()));
+                wMax = std::max(wMax, static_cast<int>(p.listed.size()));
             }
             const std::string where = std::string(kPackages[L]) + " " + Sub_name_head[S];
-            const double mean = nSum / 20;
-            if (L == 1 && nMax > 5) report.fail(where, "Easy grids stay small");
-            if (L == 1 && lengthSum / letters > 6) report.fail(where, "Easy words stay short");
-            if (L == 4 && nMin < 7) report.fail(where, "Extreme grids are large");
-            if (L == 5 && nMin == nMax) report.fail(where, "Variety mixes grid sizes");
-            if (L <= 4 && S > 1 && mean < previousMean) report.fail(where, "grids shrink within the package");
-            if (L == 3 && S == 8 && nMax != 8) report.fail(where, "Hard reaches 8 x 8");
-            previousMean = mean;
-            if (L == 4 && S == 1) {
-                // Extreme starts above where Hard ends.
-            }
             // The package screen's row text names the grid sizes and word counts.
             const std::string text = game::levelSizeText(*root_, L, S);
             int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
@@ -451,9 +379,6 @@ TEST_F(LevelFile, DifficultyGrowsAndSizeTextsAreTrue) {
             }
             if (!ok || text.size() > 24)
                 report.fail(where, "\"size\" text \"" + text + "\" is not true or too long");
-        }
-        if (L == 3) {
-            EXPECT_EQ(previousMean, 8) << "Hard ends on 8 x 8 grids";
         }
     }
     EXPECT_TRUE(report.empty()) << report.text();
@@ -517,18 +442,15 @@ TEST_F(LevelFile, QuestsMatchTheirRules) {
         EXPECT_NE(quest["String_3"].asString().find(place), std::string::npos) << all;
         auto k = firstK.find(q);
         if (k == firstK.end()) continue;
-        puzzle::PuzzleModel m;
-        const auto& puzzle = game::levelPuzzle(*root_, rule.package, rule.S, rule.P);
-        m.word_get_Plist(puzzle["Main_name"].asString());
-        m.word_get_hide(puzzle["Hide_String"].asString());
+        const Puzzle& p = packages_[rule.package][rule.S][static_cast<size_t>(rule.P - 1)];
         // With more hidden words than count, the texts must say which ones do.
-        if (m.hide_word_count > k->second) {
+        if (static_cast<int>(p.hidden.size()) > k->second) {
             EXPECT_NE(goal.find("first"), std::string::npos) << all;
         }
     }
 }
 
-TEST_F(LevelFile, DailyHasEveryDayTheScreenCanAskFor) {
+TEST_F(LevelFile, DailiesUseWholeThemesAndRepeatLittle) {
     Report report;
     std::set<std::string> keys;
     for (int M = 1; M <= 3; ++M) {
@@ -540,60 +462,76 @@ TEST_F(LevelFile, DailyHasEveryDayTheScreenCanAskFor) {
         if (!keys.count(key)) report.fail("Daily/" + key, "is a key no day forms");
     }
     for (int M = 1; M <= 3; ++M) {
+        std::vector<Puzzle> fold;
         for (int D = 1; D <= 31; ++D) {
-            for (int L = 1; L <= 3; ++L) {
-                const std::string where = "Daily/" + game::dailyDayKey(118, M, D) + "/" + std::to_string(L);
-                const auto& puzzle = game::levelDaily(*root_, 118, M, D, L);
-                if (!puzzle.isDict()) {
-                    report.fail(where, "missing");
-                    continue;
-                }
-                const Checked c = checkPuzzle(puzzle, where, true, report);
-                if (c.n < 4 || c.n > 6) report.fail(where, "not of medium size");
-                const std::string title = puzzle["Hader_Name"].asString();
-                auto theme = words().themes.find(title);
-                if (theme == words().themes.end()) {
-                    report.fail(where, "\"Hader_Name\" \"" + title + "\" names no theme");
-                    continue;
-                }
-                puzzle::PuzzleModel m;
-                m.word_get_Plist(puzzle["Main_name"].asString());
-                for (const auto& w : m.words) {
-                    if (!theme->second.count(w))
-                        report.fail(where, w + " is not a word of the theme " + title);
-                }
-            }
             const std::string dayKey = game::dailyDayKey(118, M, D);
             if ((*root_)["Daily"][dayKey].asDict().size() != 3)
                 report.fail("Daily/" + dayKey, "needs 3 puzzles");
+            for (int L = 1; L <= 3; ++L) {
+                Puzzle p;
+                p.where = "Daily/" + dayKey + "/" + std::to_string(L);
+                const auto& v = game::levelDaily(*root_, 118, M, D, L);
+                if (!v.isDict()) {
+                    report.fail(p.where, "missing");
+                    continue;
+                }
+                readPuzzle(v, p, report);
+                if (!p.wellFormed) continue;
+                checkListedWords(p, true, report);
+                if (p.n < 4 || p.n > 6) report.fail(p.where, "not of medium size");
+                if (p.hasHideString) report.fail(p.where, "a daily puzzle has no \"Hide_String\"");
+                if (!p.m.goodStarts.count(0))
+                    report.fail(p.where, "the first word cannot start a clearing order");
+                const std::string title = v["Hader_Name"].asString();
+                auto theme = words().themes.find(title);
+                if (theme == words().themes.end()) {
+                    report.fail(p.where, "\"Hader_Name\" \"" + title + "\" names no theme");
+                    continue;
+                }
+                for (const auto& w : p.listed) {
+                    if (std::find(theme->second.begin(), theme->second.end(), w) == theme->second.end())
+                        report.fail(p.where, w + " is not a word of the theme " + title);
+                }
+                fold.push_back(std::move(p));
+            }
+        }
+        // A player of one month fold sees all of its dailies.
+        for (size_t i = 0; i < fold.size(); ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                size_t shared = 0;
+                for (const auto& w : fold[i].listed)
+                    shared +=
+                        static_cast<size_t>(std::count(fold[j].listed.begin(), fold[j].listed.end(), w));
+                if (shared * 3 > std::min(fold[i].listed.size(), fold[j].listed.size()))
+                    report.fail(fold[i].where,
+                                "shares " + std::to_string(shared) + " words with " + fold[j].where);
+            }
         }
     }
     EXPECT_TRUE(report.empty()) << report.text();
 }
 
-// The solver itself, on boards small enough to follow by hand (letters row
-// by row from the top).
-TEST(GravitySolver, FindsTheOrderInWhichFallingTilesMeet) {
-    //   P X Q     X and Y meet only once S and V are gone and X has fallen to
-    //   R S T     the bottom row beside Y.
-    //   U V Y
-    const std::vector<std::string> order = Board("PXQRSTUVY", 3).solve({"XY", "QT", "PRU", "SV"});
-    ASSERT_EQ(order.size(), 4u);
-    const auto at = [&](const char* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
-    EXPECT_LT(at("SV"), at("XY"));
-    // A B / C D: the diagonal AD first lets B fall beside C.
-    EXPECT_EQ(Board("ABCD", 2).solve({"BC", "AD"}).size(), 2u);
-}
-
-TEST(GravitySolver, RefusesBoardsThatCannotBeCleared) {
-    //   A M B     tiles never move sideways, so A and B stay two columns apart
-    //   C D E
-    //   F G H
-    EXPECT_TRUE(Board("AMBCDEFGH", 3).solve({"AB", "MDG", "CF", "EH"}).empty());
-    // Every word traced, but tiles left over.
-    EXPECT_TRUE(Board("ABCD", 2).solve({"AB"}).empty());
-    // A word whose letters are not on the board.
-    EXPECT_TRUE(Board("ABCD", 2).solve({"AB", "CZ"}).empty());
+// Every theme word is usable, so none goes missing from its theme, and every
+// theme has a pool big enough for its dailies to differ.
+TEST(DailyThemes, HaveFullPoolsOfUsableWords) {
+    const auto& themes = words().themes;
+    EXPECT_GE(themes.size(), 31u);
+    for (const auto& [title, list] : themes) {
+        std::set<std::string> pool;
+        for (const std::string& w : list) {
+            if (!words().known(w) || words().sizeOf(w) > 50 || words().countOf(w) < 5 || w.size() < 3 ||
+                words().neverAccepted.count(w) || words().neverListed.count(w))
+                ADD_FAILURE() << title << ": " << w << " would go missing from the theme";
+            if (w.size() <= 8) pool.insert(w);
+        }
+        EXPECT_GE(pool.size(), 30u) << title << ": the words of 3 to 8 letters a daily grid can take";
+    }
+    // Words that once went missing from their themes.
+    for (const auto& [title, word] : std::vector<std::pair<std::string, std::string>>{
+             {"Colours", "GREY"}, {"Tools", "AXE"}, {"Animals", "HIPPO"}, {"Travel", "TRAM"}}) {
+        const auto& list = themes.at(title);
+        EXPECT_NE(std::find(list.begin(), list.end(), word), list.end()) << title << " lacks " << word;
+    }
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ bool Lexicon::load(const std::string& dataDir, std::string* error) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         std::string word, cls;
-        if (!(fields >> word >> cls) || !allLower(word) || (cls != "clear" && cls != "mild" && cls != "never")) {
+        if (!(fields >> word >> cls) || !allLower(word) ||
+            (cls != "clear" && cls != "mild" && cls != "never")) {
             *error = reviewPath + ":" + std::to_string(lineNo) + ": expected \"<word> clear|mild|never\"";
             return false;
         }

@@ -18,8 +18,8 @@ struct Theme {
 
 // What a listed word must meet in one stretch of the climb.
 struct WordRule {
-    int maxSize = 35;        // rarest scowl size
-    int minCount = 30;       // fewest uses in the subtitle corpus
+    int maxSize = 35;          // rarest scowl size
+    int minCount = 30;         // fewest uses in the subtitle corpus
     bool contentOnly = false;  // no function or archaic words (Easy)
 };
 

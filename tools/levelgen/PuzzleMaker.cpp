@@ -94,7 +94,8 @@ std::vector<std::string> PuzzleMaker::hiddenWordsOf(const std::string& grid, int
     if (turnedDown) {
         turnedDown->clear();
         for (; k < rest.size(); ++k) {
-            if (lexicon_.sizeOf(lexicon_.find(rest[k].word)) <= kCommonMaxSize) turnedDown->push_back(rest[k].word);
+            if (lexicon_.sizeOf(lexicon_.find(rest[k].word)) <= kCommonMaxSize)
+                turnedDown->push_back(rest[k].word);
         }
     }
     std::sort(kept.begin(), kept.end());
@@ -104,13 +105,15 @@ std::vector<std::string> PuzzleMaker::hiddenWordsOf(const std::string& grid, int
     return out;
 }
 
-int PuzzleMaker::commonUnlisted(const std::string& grid, int n, const std::vector<std::string>& listed) const {
+int PuzzleMaker::commonUnlisted(const std::string& grid, int n,
+                                const std::vector<std::string>& listed) const {
     std::vector<int> found;
     hiddenTrie_.findAll(grid.c_str(), n, found);
     int count = 0;
     for (int id : found) {
         const std::string& w = lexicon_.words()[static_cast<size_t>(id)];
-        if (lexicon_.sizeOf(id) <= kCommonMaxSize && std::find(listed.begin(), listed.end(), w) == listed.end())
+        if (lexicon_.sizeOf(id) <= kCommonMaxSize &&
+            std::find(listed.begin(), listed.end(), w) == listed.end())
             ++count;
     }
     return count;
@@ -293,7 +296,8 @@ bool startWithGoodWord(std::vector<std::string>& words, const std::vector<int>& 
             auto at = std::find(rows[r].begin(), rows[r].end(), g);
             if (at == rows[r].end()) continue;
             std::iter_swap(rows[r].begin(), at);
-            std::rotate(rows.begin(), rows.begin() + static_cast<long>(r), rows.begin() + static_cast<long>(r) + 1);
+            std::rotate(rows.begin(), rows.begin() + static_cast<long>(r),
+                        rows.begin() + static_cast<long>(r) + 1);
             break;
         }
         std::vector<std::string> order;
@@ -323,7 +327,8 @@ bool PuzzleMaker::make(const PuzzleSpec& plan, Rng& rng, Puzzle& out) {
             Analysis a = analyzePuzzle(grid, plan.n, words, kMaxBoards);
             if (!fair(plan, a)) continue;
             std::vector<std::string> shown = words;
-            if (!startWithGoodWord(shown, a.goodStarts, wordBoxRowCapacity(plan.n), plan.maxRows, rng)) continue;
+            if (!startWithGoodWord(shown, a.goodStarts, wordBoxRowCapacity(plan.n), plan.maxRows, rng))
+                continue;
             // The analysis is by word index: measure again in the shown order.
             if (shown != words) a = analyzePuzzle(grid, plan.n, shown, kMaxBoards);
             Puzzle p;

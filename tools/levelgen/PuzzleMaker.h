@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/levelgen/Lexicon.h"
@@ -28,18 +28,18 @@ constexpr size_t kMaxBoards = 60000;
 
 // How fair a puzzle's start must be.
 struct FairRule {
-    double minOrderShare = 0;   // share of the W! word orders that clear
-    double minRandomWin = 0;    // win chance of a player taking traceable words at random
-    double maxRandomWin = 1;    // a ceiling on it, so that later puzzles stay harder
+    double minOrderShare = 0;  // share of the W! word orders that clear
+    double minRandomWin = 0;   // win chance of a player taking traceable words at random
+    double maxRandomWin = 1;   // a ceiling on it, so that later puzzles stay harder
     uint64_t minWinningOrders = 1;
     int maxDeadEndStarts = 10;  // starting words that are dead ends on every path
 };
 
 struct PuzzleSpec {
-    int n = 0;                     // grid side, 2..8
-    int minLen = 3, maxLen = 5;    // listed word lengths
+    int n = 0;                   // grid side, 2..8
+    int minLen = 3, maxLen = 5;  // listed word lengths
     int minWords = 1, maxWords = 10;
-    WordRule words;                // what the listed words must meet
+    WordRule words;  // what the listed words must meet
     FairRule fair;
     int maxRows = 4;               // word-box rows the words may take
     bool hiddenWords = true;       // package puzzles list hidden words, daily ones do not
@@ -87,7 +87,8 @@ class PuzzleMaker {
     // the broad list traceable on one of them and not listed, the traceable
     // size-10 words of the start always, then by usage count and length, at
     // most `limit`. `turnedDown` gets the common words left out.
-    std::vector<std::string> hiddenWordsOf(const std::string& grid, int n, const std::vector<uint64_t>& boards,
+    std::vector<std::string> hiddenWordsOf(const std::string& grid, int n,
+                                           const std::vector<uint64_t>& boards,
                                            const std::vector<std::string>& listed, size_t limit,
                                            std::vector<std::string>* turnedDown) const;
 

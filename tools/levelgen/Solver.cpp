@@ -25,8 +25,8 @@ Columns columnsOf(int n, uint64_t removed) {
     return cols;
 }
 
-void extend(const std::string& grid, int n, const Columns& cols, const std::string& word, size_t i, int c, int h,
-            uint64_t used, std::vector<uint64_t>& out) {
+void extend(const std::string& grid, int n, const Columns& cols, const std::string& word, size_t i, int c,
+            int h, uint64_t used, std::vector<uint64_t>& out) {
     const int t = cols.at[c][h];
     if (grid[static_cast<size_t>(t)] != word[i] || (used >> t & 1)) return;
     used |= uint64_t{1} << t;

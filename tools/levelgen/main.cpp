@@ -5,21 +5,22 @@
 //   level_generator --out FILE [--seed N] [--data DIR]
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <atomic>
 #include <map>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/levelgen/Lexicon.h"
 #include "tools/levelgen/PuzzleMaker.h"
 #include "tools/levelgen/Random.h"
+#include "tools/levelgen/Report.h"
 
 #ifndef LEVELGEN_DATA_DIR
 #define LEVELGEN_DATA_DIR "tools/levelgen/data"
@@ -40,11 +41,11 @@ constexpr uint64_t kDefaultSeed = 20240601;
 // higher scowl size) never arrive in the same sub-package.
 struct Band {
     int side;
-    int minLen, maxLen;    // listed word lengths
+    int minLen, maxLen;  // listed word lengths
     int minWords, maxWords;
-    int minCount;          // fewest uses in the subtitle corpus of a listed word
-    int maxSize;           // scowl size of the rarest listed word
-    double maxRandomWin;   // ceiling on the random-order player's win chance, so the climb goes on
+    int minCount;         // fewest uses in the subtitle corpus of a listed word
+    int maxSize;          // scowl size of the rarest listed word
+    double maxRandomWin;  // ceiling on the random-order player's win chance, so the climb goes on
 };
 
 // Rows are sub-packages 1..8 of each package.
@@ -86,14 +87,14 @@ const Band kCurve[5][8] = {
      {8, 8, 15, 1, 10, 30, 50, 0.2},
      {8, 8, 16, 1, 10, 30, 50, 0.15}},
     // Variety: 8 x 8 mixing short and long words, many of them.
-    {{8, 3, 14, 6, 10, 30, 50, 0.15},
-     {8, 3, 14, 6, 10, 30, 50, 0.15},
-     {8, 3, 15, 7, 10, 30, 50, 0.12},
-     {8, 3, 15, 7, 10, 30, 50, 0.12},
-     {8, 3, 16, 7, 10, 30, 50, 0.1},
-     {8, 3, 16, 8, 10, 30, 50, 0.1},
-     {8, 3, 16, 8, 10, 30, 50, 0.08},
-     {8, 3, 16, 8, 10, 30, 50, 0.08}},
+    {{8, 3, 14, 6, 10, 30, 50, 0.08},
+     {8, 3, 14, 6, 10, 30, 50, 0.08},
+     {8, 3, 15, 7, 10, 30, 50, 0.07},
+     {8, 3, 15, 7, 10, 30, 50, 0.07},
+     {8, 3, 16, 7, 10, 30, 50, 0.06},
+     {8, 3, 16, 8, 10, 30, 50, 0.06},
+     {8, 3, 16, 8, 10, 30, 50, 0.05},
+     {8, 3, 16, 8, 10, 30, 50, 0.05}},
 };
 
 FairRule fairRuleFor(int L, const Band& band) {
@@ -373,7 +374,8 @@ bool makePackage(const Lexicon& lexicon, uint64_t seed, int L, std::vector<std::
         auto& puzzles = subs[static_cast<size_t>(S - 1)];
         for (int P = 1; P <= 20; ++P) {
             PuzzleSpec plan = planFor(P);
-            Rng rng(mixSeed(seed, static_cast<uint64_t>(L), static_cast<uint64_t>(S), static_cast<uint64_t>(P)));
+            Rng rng(
+                mixSeed(seed, static_cast<uint64_t>(L), static_cast<uint64_t>(S), static_cast<uint64_t>(P)));
             Puzzle puzzle;
             if (!maker.make(plan, rng, puzzle)) {
                 error = format("no puzzle found for %s %s %d", kPackageNames[L], kSubNames[S], P);
@@ -426,7 +428,8 @@ struct Daily {
 // The 31 days of month fold M: three dailies a day, each on its own theme. The
 // themes come in a new order in each fold, and no two dailies of a fold share
 // more than a third of their words.
-bool makeDailyFold(const Lexicon& lexicon, uint64_t seed, int M, std::vector<Daily>& days, std::string& error) {
+bool makeDailyFold(const Lexicon& lexicon, uint64_t seed, int M, std::vector<Daily>& days,
+                   std::string& error) {
     PuzzleMaker maker(lexicon);
     const auto& themes = lexicon.themes();
     std::vector<size_t> themeOrder(themes.size());
@@ -473,7 +476,8 @@ int run(int argc, char** argv) {
     uint64_t seed = kDefaultSeed;
     bool verbose = false;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    const char* usage = "usage: level_generator --out FILE [--report FILE] [--seed N] [--data DIR] [--jobs N] [--verbose]\n";
+    const char* usage =
+        "usage: level_generator --out FILE [--report FILE] [--seed N] [--data DIR] [--jobs N] [--verbose]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--out" || arg == "--seed" || arg == "--data" || arg == "--report" || arg == "--jobs") &&
@@ -494,7 +498,8 @@ int run(int argc, char** argv) {
             const char* text = argv[++i];
             const unsigned long long value = std::strtoull(text, &end, 10);
             if (end == text || *end || (arg == "--jobs" && (value < 1 || value > 64))) {
-                std::fprintf(stderr, "level_generator: %s wants a whole number, not \"%s\"\n", arg.c_str(), text);
+                std::fprintf(stderr, "level_generator: %s wants a whole number, not \"%s\"\n", arg.c_str(),
+                             text);
                 return 2;
             }
             if (arg == "--seed")
@@ -624,6 +629,22 @@ int run(int argc, char** argv) {
     if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
         std::fprintf(stderr, "level_generator: cannot write %s\n", outPath.c_str());
         return 1;
+    }
+    if (!reportPath.empty()) {
+        std::vector<std::vector<std::vector<Puzzle>>> packages;
+        for (int L = 1; L <= 5; ++L) packages.push_back(levels[L]);
+        std::vector<DailyReport> dailies;
+        for (const auto& day : days) {
+            for (size_t L = 1; L <= day.puzzles.size(); ++L)
+                dailies.push_back({day.key, static_cast<int>(L), day.puzzles[L - 1].first->title,
+                                   &day.puzzles[L - 1].second});
+        }
+        const std::string report = contentReport(lexicon, seed, packages, dailies, kPackageNames, kSubNames);
+        std::ofstream rep(reportPath, std::ios::binary | std::ios::trunc);
+        if (!rep || !rep.write(report.data(), static_cast<std::streamsize>(report.size())) || !rep.flush()) {
+            std::fprintf(stderr, "level_generator: cannot write %s\n", reportPath.c_str());
+            return 1;
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(

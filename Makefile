@@ -1,6 +1,6 @@
 # Quillimar: the two set-up commands are `make play` and `make test`.
 # Everything else here is for maintainers.
-.PHONY: setup play test bench levels assets screens lint clean
+.PHONY: setup play test bench levels assets screens lint clean install uninstall
 
 JOBS ?= $(shell nproc)
 
@@ -17,6 +17,24 @@ build/asan/build.ninja: | setup
 play: setup build/release/build.ninja
 	cmake --build --preset release --target quillimar -j $(JOBS)
 	build/release/program/quillimar $(ARGS)
+
+# Installs the game under PREFIX (default /usr/local; DESTDIR is honoured):
+# the program, its assets, the desktop entry, AppStream metadata and icon.
+PREFIX ?= /usr/local
+install: setup build/release/build.ninja
+	cmake --build --preset release --target quillimar -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# Removes every file the last `make install` put there (the list is
+# build/release/install_manifest.txt; give the same PREFIX and DESTDIR),
+# then the game's own folders left empty.
+uninstall:
+	@test -f build/release/install_manifest.txt || { echo "uninstall: nothing was installed from this tree"; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do rm -f -- "$(DESTDIR)$$f" && echo "removed $(DESTDIR)$$f"; \
+	done < build/release/install_manifest.txt
+	@if [ -d "$(DESTDIR)$(PREFIX)/share/quillimar" ]; then \
+	  find "$(DESTDIR)$(PREFIX)/share/quillimar" -depth -type d -empty -delete; fi
+	@rm -f build/release/install_manifest.txt
 
 # Builds everything with the sanitizers, runs every test, then checks the formatting.
 test: setup build/asan/build.ninja

@@ -95,6 +95,19 @@ class WindowScriptHost : public ScriptHost {
     bool closed_ = false;
 };
 
+// The assets of an installed game lie at a fixed path relative to the
+// program's own folder (so a tree installed under DESTDIR, or moved, still
+// finds them); a program run from the build tree uses the source's assets.
+std::string bundledAssetsDir() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = (self.parent_path() / QUILLIMAR_INSTALLED_ASSETS).lexically_normal();
+        if (fs::is_regular_file(installed / "LevelInfo.plist", ec)) return installed.string();
+    }
+    return QUILLIMAR_ASSETS_DIR;
+}
+
 bool readableFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return in.good() && !fs::is_directory(path);
@@ -159,7 +172,7 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     // Files and folders named on the command line.
-    const std::string assetsDir = o.assetsDir.empty() ? std::string(QUILLIMAR_ASSETS_DIR) : o.assetsDir;
+    const std::string assetsDir = o.assetsDir.empty() ? bundledAssetsDir() : o.assetsDir;
     if (!fs::is_directory(assetsDir)) return fail(kExitUsage, "no assets folder '" + assetsDir + "'");
     if (!o.levelFile.empty() && !readableFile(o.levelFile))
         return fail(kExitUsage, "cannot read level file '" + o.levelFile + "'");

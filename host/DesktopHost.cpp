@@ -16,7 +16,6 @@
 #include "engine/Services.h"
 #include "game/Globals.h"
 #include "host/CommanBridge.h"
-#include "host/ExitDialog.h"
 #include "host/HostCallbacks.h"
 
 namespace host {
@@ -108,7 +107,10 @@ void DesktopHost::showNetworkErrorMessage() {
 }
 
 void DesktopHost::showExitPop() {
-    toggleExitDialog();
+    // Every write of the game is flushed when it is made: nothing to save first.
+    if (engine::askQuestion("Quit Quillimar?", "Leave Quillimar now? Your progress is saved.", "Quit",
+                            "Play on"))
+        engine::Director::getInstance().end();
 }
 
 void DesktopHost::showLoadingBar() {

@@ -1,12 +1,13 @@
-// The desktop exit dialog that the home screen's back key asks for: it covers
-// the home screen, takes its touches, and either ends the game or closes.
+// The desktop exit dialog that the home screen's back key asks the host for:
+// a native question (answered by the headless backend here); the game ends
+// only on "Quit", and goes on untouched otherwise.
 
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
 #include "engine/Director.h"
+#include "game/Globals.h"
 #include "host/DesktopHost.h"
-#include "host/ExitDialog.h"
 
 namespace screentest {
 namespace {
@@ -17,51 +18,26 @@ class ExitDialogTest : public ScreenFixture {
         ScreenFixture::SetUp();
         host::setHostActivity(std::make_unique<host::DesktopHost>());
     }
-    // The dialog's button with this label text.
-    engine::Node* button(const std::string& text) {
-        for (const auto& child : director().getRunningScene()->getChildren()) {
-            if (child->getName() != host::kExitDialogName) continue;
-            for (const auto& panelChild : child->getChildren())
-                for (const auto& b : panelChild->getChildren())
-                    for (const auto& label : b->getChildren())
-                        if (label->describe().find("\"" + text + "\"") != std::string::npos) return b.get();
-        }
-        return nullptr;
-    }
 };
 
-TEST_F(ExitDialogTest, BackOpensItAndBackOrPlayOnClosesIt) {
+TEST_F(ExitDialogTest, BackAsksAndOnlyYesQuits) {
     Main_Screen* home = openHome();
     pressBack();
-    advance(0.1);
-    ASSERT_TRUE(host::isExitDialogOpen());
-    pressBack();
-    advance(0.1);
-    EXPECT_FALSE(host::isExitDialogOpen());
-
-    pressBack();
-    advance(0.1);
-    ASSERT_NE(button("Play on"), nullptr);
-    tapNode(button("Play on"));
-    advance(0.1);
-    EXPECT_FALSE(host::isExitDialogOpen());
-    EXPECT_FALSE(director().isEndRequested());
+    ASSERT_EQ(backend().questions().size(), 1u);
+    EXPECT_EQ(backend().questions()[0].first, "Quit Quillimar?");
+    advance(1.0);
+    EXPECT_FALSE(director().isEndRequested()) << "answered Play on";
     EXPECT_EQ(runningScreen<Main_Screen>(), home);
-}
+    tapNode(home->barButton(8));  // the home screen still takes touches
+    advance(0.5);
+    EXPECT_TRUE(issubPopupOpen);
+    pressBack();  // closes the daily panel: no question
+    advance(1.1);
+    EXPECT_EQ(backend().questions().size(), 1u);
 
-TEST_F(ExitDialogTest, QuitEndsTheGameAndTouchesNeverReachTheHomeScreen) {
-    Main_Screen* home = openHome();
+    backend().setQuestionAnswer(true);
     pressBack();
-    advance(0.1);
-    // A tap on the dialog's panel outside its buttons, over the Play button
-    // underneath, does nothing.
-    tap(engine::Vec2(320, 531));
-    advance(2.0);
-    EXPECT_EQ(runningScreen<Main_Screen>(), home);
-    EXPECT_TRUE(host::isExitDialogOpen());
-
-    ASSERT_NE(button("Quit"), nullptr);
-    tapNode(button("Quit"));
+    EXPECT_EQ(backend().questions().size(), 2u);
     EXPECT_TRUE(director().isEndRequested());
 }
 

@@ -1,6 +1,6 @@
 # Quillimar: the two set-up commands are `make play` and `make test`.
 # Everything else here is for maintainers.
-.PHONY: setup play test bench levels assets screens lint clean install uninstall
+.PHONY: setup play test fuzz fuzz-merge bench levels assets screens lint clean install uninstall
 
 JOBS ?= $(shell nproc)
 
@@ -41,6 +41,34 @@ test: setup build/asan/build.ninja
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory lint
+
+# The fuzz targets under libFuzzer (clang, ASan + UBSan), FUZZ_SECONDS each
+# (default 60). New inputs go to build/fuzz/findings/TARGET/, crashes there as
+# crash-*; the committed corpus in fuzz/corpus/TARGET/ is only read.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = plist_reader level_model replay_script ad_config
+
+build/fuzz/build.ninja: | setup
+	cmake --preset fuzz >/dev/null
+
+fuzz: setup build/fuzz/build.ninja
+	cmake --build --preset fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/findings/$$t; \
+	  echo "== fuzz_$$t, $(FUZZ_SECONDS) s"; \
+	  build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/findings/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
+# Folds what `make fuzz` found into the committed corpus, keeping only the
+# inputs that add coverage (libFuzzer's merge). Look at the result before committing.
+fuzz-merge: setup build/fuzz/build.ninja
+	cmake --build --preset fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  rm -rf build/fuzz/merged/$$t; mkdir -p build/fuzz/merged/$$t build/fuzz/findings/$$t; \
+	  build/fuzz/fuzz/fuzz_$$t -merge=1 build/fuzz/merged/$$t fuzz/corpus/$$t build/fuzz/findings/$$t || exit 1; \
+	  echo "$$t: $$(ls build/fuzz/merged/$$t | wc -l) inputs in build/fuzz/merged/$$t"; \
+	done
 
 # Speed and memory figures (release build).
 bench: setup build/release/build.ninja

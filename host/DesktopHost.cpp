@@ -14,6 +14,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
+#include "engine/Sprite.h"
 #include "game/Globals.h"
 #include "host/CommanBridge.h"
 #include "host/HostCallbacks.h"
@@ -123,10 +124,29 @@ void DesktopHost::showLoadingBar() {
     auto bar = engine::Layer::create();
     bar->setName(kLoadingBarName);
     bar->addChild(engine::ColorLayer::create(engine::Color4B{0, 0, 0, 110}));
-    auto label = engine::Label::createWithTTF("Sharing...", kFont, 40);
-    label->enableShadow(engine::Color4B{0, 0, 0, 200}, engine::Vec2(0, -3), 2);
-    label->setPosition(visible.width / 2, visible.height / 2);
-    bar->addChild(label);
+    auto panel = engine::Sprite::create("Q_pop_Box.png");
+    panel->setScale(0.8f);
+    panel->setPosition(visible.width / 2, visible.height / 2);
+    const engine::Size p = panel->getContentSize();
+    auto label = engine::Label::createWithTTF("Sharing", kFont, 44);
+    label->setTextColor(engine::Color3B{91, 43, 8});
+    label->setPosition(p.width / 2, p.height * 0.62f);
+    panel->addChild(label);
+    // Three dots that light up in turn while the share runs.
+    for (int i = 0; i < 3; ++i) {
+        auto dot = engine::Label::createWithTTF(".", kFont, 90);
+        dot->setTextColor(engine::Color3B{216, 105, 28});
+        dot->setPosition(p.width / 2 + (i - 1) * 40.0f, p.height * 0.36f);
+        dot->setOpacity(60);
+        dot->runAction(engine::repeatForever(engine::sequence({
+            engine::delayTime(0.2f * static_cast<float>(i)),
+            engine::fadeTo(0.2f, 255),
+            engine::fadeTo(0.4f, 60),
+            engine::delayTime(0.2f * static_cast<float>(2 - i)),
+        })));
+        panel->addChild(dot);
+    }
+    bar->addChild(panel);
     // Stays until the share has ended (or could not start): the first check
     // comes a frame later, after the share has begun.
     engine::Layer* raw = bar.get();

@@ -68,8 +68,10 @@ void storeEntries(const Order& o) {
 
 void loadOrder(const Order& o) {
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+    // The count sizes the list: a saved value no answer could have stored
+    // (more entries than an order holds) is treated as no stored order.
     const int counter = store.getIntegerForKey(o.counterKey);
-    if (counter < 1) {
+    if (counter < 1 || counter > static_cast<int>(ads::kMaxOrderEntries)) {
         o.list = o.defaults;
         store.setIntegerForKey(o.counterKey, static_cast<int>(o.list.size()));
         store.flush();

@@ -5,6 +5,9 @@
 // puzzle screen's completion runs them in its order; tests run them without a
 // scene.
 
+#include <algorithm>
+#include <climits>
+
 namespace puzzle {
 
 // --- Rating ----------------------------------------------------------------------
@@ -16,9 +19,11 @@ inline int starsForRating(int rating) {
     return rating > 3 ? 3 : rating;
 }
 // The sub-package star total after a strict improvement from `previousBest`
-// (0..3) to `newRating`.
+// (0..3) to `newRating`. The totals come from the save: the result stays
+// within 0 .. INT_MAX whatever they hold.
 inline int subPackageStarTotalAfter(int oldTotal, int previousBest, int newRating) {
-    return oldTotal - previousBest + starsForRating(newRating);
+    const long long total = static_cast<long long>(oldTotal) - previousBest + starsForRating(newRating);
+    return static_cast<int>(std::clamp<long long>(total, 0, INT_MAX));
 }
 
 // --- Progress ----------------------------------------------------------------------

@@ -135,7 +135,8 @@ const char* praiseWord(int value) {
 }
 
 int nextPraiseValue(int stored) {
-    return stored == 10 ? 1 : stored + 1;
+    // A stored value outside 1..9 (10 included) starts the cycle over.
+    return stored >= 1 && stored < 10 ? stored + 1 : 1;
 }
 
 }  // namespace puzzle

@@ -90,7 +90,8 @@ int nextHintCursor(int cursor, const std::vector<bool>& found, const std::vector
 
 // The praise word of a stored "Rendum_Word" value 1 .. 10, or nullptr outside.
 const char* praiseWord(int value);
-// The value stored after a completion: 1 after 10, otherwise the value + 1.
+// The value stored after a completion: the value + 1 for 1..9, otherwise 1
+// (after 10, and for any value no play stores).
 int nextPraiseValue(int stored);
 
 }  // namespace puzzle

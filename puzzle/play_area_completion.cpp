@@ -3,6 +3,7 @@
 // achievements, the completion panel with its four buttons, the actions that
 // leave the screen (home, puzzle list, replay, next) and the quest notices.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -143,7 +144,8 @@ void play_area::recordCompletion() {
     const int W = model.main_word_count, H = model.hide_word_count;
     auto K = [&](int index) { return game::puzzleRecordKey(L, S, P, index); };
 
-    const int previousBest = store().getIntegerForKey(K(game::bestRatingIndex(W, H)));
+    // The best rating as saved, read as 0..4 (it decides the totals below).
+    const int previousBest = std::clamp(store().getIntegerForKey(K(game::bestRatingIndex(W, H))), 0, 4);
     if (previousBest == 0 && !store().getBoolForKey(game::kHintUsedKey)) {
         if (game::incrementCounter(game::kHintFreeCompletionsKey) == 20) quests::unlockAchievementNumber(2);
     }

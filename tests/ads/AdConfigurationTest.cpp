@@ -60,6 +60,19 @@ TEST_F(AdConfiguration, FirstStartWithoutNetworkStoresAndUsesTheDefaults) {
     EXPECT_FALSE(logged("Reward Ad Sequence"));
 }
 
+// The saved count of an order sizes the list read back: a count no answer
+// could have stored (here 2,000,000,000, which would read that many keys)
+// counts as no stored order.
+TEST_F(AdConfiguration, AnOutOfRangeStoredCountGivesTheDefaults) {
+    store().setIntegerForKey("rewardAdSequence_counter", 2000000000);
+    store().setIntegerForKey("bannerAdSequence_counter", -4);
+    store().flush();
+    AdNetwork::getInstance();
+    EXPECT_EQ(rewardAdSequence, (Names{"ADMOB", "UNITY", "APPLOVIN"}));
+    EXPECT_EQ(bannerAdSequence, (Names{"ADMOB", "APPLOVIN"}));
+    EXPECT_EQ(counter("rewardAdSequence"), 3);
+}
+
 TEST_F(AdConfiguration, WithoutAServerNothingIsSentAndTheOutcomeIsAFailure) {
     AdNetwork::getInstance();
     EXPECT_EQ(engine::HttpClient::getInstance().getPendingCount(), 0u);

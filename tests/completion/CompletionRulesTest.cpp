@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,6 +52,9 @@ TEST(StarTotals, OnlyStrictImprovementsChangeTheSubPackageTotal) {
     EXPECT_EQ(puzzle::subPackageStarTotalAfter(30, 3, 4), 30) << "3 -> 4 adds a medal, no star";
     EXPECT_EQ(puzzle::subPackageStarTotalAfter(30, 1, 3), 32) << "1 -> 3 adds two stars";
     EXPECT_EQ(puzzle::subPackageStarTotalAfter(0, 0, 2), 2) << "first completion";
+    // Totals from a damaged save stay in range instead of overflowing.
+    EXPECT_EQ(puzzle::subPackageStarTotalAfter(INT_MAX, 0, 3), INT_MAX);
+    EXPECT_EQ(puzzle::subPackageStarTotalAfter(INT_MIN, 3, 4), 0);
 }
 
 TEST(UnlockRule, NextPuzzleOnlyFromTheFrontier) {

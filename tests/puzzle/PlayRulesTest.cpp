@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,9 @@ TEST(PlayRules, PraiseWordsCycle) {
     EXPECT_EQ(puzzle::praiseWord(11), nullptr);
     EXPECT_EQ(puzzle::nextPraiseValue(1), 2);   // a fresh installation types GOOD JOB! first
     EXPECT_EQ(puzzle::nextPraiseValue(10), 1);  // after PERFECT! the cycle restarts at COOL!
+    // A saved value no play writes starts the cycle over (INT_MAX + 1 overflowed).
+    for (const int stored : {0, -3, 11, INT_MAX, INT_MIN})
+        EXPECT_EQ(puzzle::nextPraiseValue(stored), 1) << stored;
 }
 
 }  // namespace

@@ -70,10 +70,11 @@ fuzz-merge: setup build/fuzz/build.ninja
 	  echo "$$t: $$(ls build/fuzz/merged/$$t | wc -l) inputs in build/fuzz/merged/$$t"; \
 	done
 
-# Speed and memory figures (release build).
+# Speed and memory figures (release build), in one table: figure, target,
+# measured, the reference measured in the same run, pass or fail.
 bench: setup build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+	@python3 bench/bench_table.py build/release
 
 # Regenerates assets/LevelInfo.plist from the word lists (byte-identical for the same seed).
 levels: setup build/release/build.ninja

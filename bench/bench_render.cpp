@@ -13,18 +13,13 @@
 // cache (arg 1) and without it (arg 0, every picture scaled on the fly).
 // Target: under 8 ms with the cache.
 //
-// BM_StartToFirstFrame: the real `quillimar` binary, from spawning it to its
-// first drawn frame (it reports the moment on the monotonic clock and
-// exits), headless (arg 0) and, when a display is there, in a window (arg 1).
-// Target: under 150 ms.
+// Start-up (spawn to first frame) is measured by bench/bench_table.py, 15
+// runs in a window against headless in the same run.
 //
 // Without a display the benchmark starts itself again under xvfb-run (set
 // QUILLIMAR_BENCH_NO_XVFB=1 to stay without one; the window cases then skip).
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -50,7 +45,6 @@
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlRenderer.h"
 
-extern char** environ;
 
 namespace {
 
@@ -270,78 +264,5 @@ void BM_SoftwareFrame(benchmark::State& state) {
     state.counters["scaled_copies"] = static_cast<double>(off.scaledCount());
 }
 BENCHMARK(BM_SoftwareFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-
-fs::path binaryPath() {
-    // This benchmark lives in <build>/bench/, the program in <build>/program/.
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "program" / "quillimar";
-}
-
-int64_t monotonicNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// Spawns the program and returns the seconds from the spawn to the first
-// frame it reports, or a negative number when it did not report one.
-double startToFirstFrame(const fs::path& dataDir, bool window) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const std::string bin = binaryPath().string(), data = dataDir.string();
-    std::vector<std::string> args = {bin, "--first-frame-exit", "--data-dir", data};
-    if (!window) args.push_back("--headless");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card to wait for
-    pid_t pid = 0;
-    const int64_t start = monotonicNs();
-    const int rc = posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    if (rc == 0) waitpid(pid, &status, 0);
-    long long at = 0;
-    if (rc != 0 || std::sscanf(out.c_str(), "first frame at %lld ns", &at) != 1) return -1;
-    return static_cast<double>(at - start) * 1e-9;
-}
-
-void BM_StartToFirstFrame(benchmark::State& state) {
-    const bool window = state.range(0) != 0;
-    if (window && !std::getenv("DISPLAY")) {
-        state.SkipWithError("no display for the window (run under xvfb-run)");
-        return;
-    }
-    const fs::path data = fs::temp_directory_path() / ("quillimar-bench-start-" + std::to_string(getpid()));
-    fs::remove_all(data);
-    if (startToFirstFrame(data, window) < 0) {  // the first run writes the first-run defaults
-        state.SkipWithError(("no first frame from " + binaryPath().string()).c_str());
-        return;
-    }
-    for (auto _ : state) {
-        const double s = startToFirstFrame(data, window);
-        if (s < 0) {
-            state.SkipWithError("no first frame");
-            break;
-        }
-        state.SetIterationTime(s);
-    }
-    fs::remove_all(data);
-}
-BENCHMARK(BM_StartToFirstFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,9 +13,17 @@ namespace {
 
 // Textures not drawn for this many frames are dropped (3 s at 60 frames a second).
 constexpr uint64_t kKeepFrames = 180;
-constexpr uint64_t kKeepPictureFrames = 1200;
-constexpr size_t kTextBudget = size_t{48} << 20;
-constexpr size_t kScaledBudget = size_t{96} << 20;
+constexpr uint64_t kKeepPictureFrames = 600;
+// Cache budgets in screenfuls of the target's pixels (with a floor for tiny
+// targets): enough for the scaled copies and texts of a screen and a popup or
+// two over it, however large the target.
+constexpr size_t kTextScreens = 1;
+constexpr size_t kScaledScreens = 4;
+constexpr size_t kMinBudget = size_t{4} << 20;
+// Captures keep the budgets they always had (checked every 30 frames, trimmed
+// to half), so that a capture shows what captures always showed.
+constexpr size_t kStillTextBudget = size_t{48} << 20;
+constexpr size_t kStillScaledBudget = size_t{96} << 20;
 // A picture that got a new scaled copy this recently is probably being
 // animated; drawing it scaled on the fly beats making a copy every frame.
 constexpr uint64_t kScaleAnimationFrames = 3;
@@ -74,10 +82,8 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::clearCaches() {
-    for (auto& [path, pic] : pictures_) {
+    for (auto& [path, pic] : pictures_)
         if (pic.texture) SDL_DestroyTexture(pic.texture);
-        if (pic.surface) SDL_FreeSurface(pic.surface);
-    }
     pictures_.clear();
     for (auto* cache : {&texts_, &scaled_}) {
         for (auto& [key, c] : *cache) SDL_DestroyTexture(c.texture);
@@ -85,6 +91,7 @@ void SdlRenderer::clearCaches() {
     }
     textBytes_ = scaledBytes_ = 0;
     lastScaled_.clear();
+    lastText_.clear();
     fonts_.clear();
     missing_.clear();
 }
@@ -117,14 +124,27 @@ void SdlRenderer::clearNow() {
 
 void SdlRenderer::endFrame() {
     clearNow();  // a frame that drew nothing is black
+    if (!stillFrames_) {
+        const size_t screen = static_cast<size_t>(target_.w) * static_cast<size_t>(target_.h) * 4;
+        const size_t textBudget = std::max(kMinBudget, kTextScreens * screen);
+        const size_t scaledBudget = std::max(kMinBudget, kScaledScreens * screen);
+        trim(texts_, textBytes_, textBudget, textBudget);
+        trim(scaled_, scaledBytes_, scaledBudget, scaledBudget);
+    }
     ++frame_;
     if (frame_ % 30 == 0) {
-        evict(texts_, textBytes_, kTextBudget);
-        evict(scaled_, scaledBytes_, kScaledBudget);
+        expire(texts_, textBytes_);
+        expire(scaled_, scaledBytes_);
+        // What was last scaled or set long ago tells nothing about animations.
+        std::erase_if(lastScaled_, [this](const auto& e) { return e.second + kKeepFrames < frame_; });
+        std::erase_if(lastText_, [this](const auto& e) { return e.second.first + kKeepFrames < frame_; });
+        if (stillFrames_) {
+            trim(texts_, textBytes_, kStillTextBudget, kStillTextBudget / 2);
+            trim(scaled_, scaledBytes_, kStillScaledBudget, kStillScaledBudget / 2);
+        }
         for (auto it = pictures_.begin(); it != pictures_.end();) {
             if (it->second.lastFrame + kKeepPictureFrames < frame_) {
                 SDL_DestroyTexture(it->second.texture);
-                if (it->second.surface) SDL_FreeSurface(it->second.surface);
                 it = pictures_.erase(it);
             } else {
                 ++it;
@@ -133,7 +153,7 @@ void SdlRenderer::endFrame() {
     }
 }
 
-void SdlRenderer::evict(std::unordered_map<std::string, Cached>& cache, size_t& bytes, size_t budget) {
+void SdlRenderer::expire(std::unordered_map<std::string, Cached>& cache, size_t& bytes) {
     for (auto it = cache.begin(); it != cache.end();) {
         if (it->second.lastFrame + kKeepFrames < frame_) {
             bytes -= it->second.bytes;
@@ -143,12 +163,18 @@ void SdlRenderer::evict(std::unordered_map<std::string, Cached>& cache, size_t& 
             ++it;
         }
     }
+}
+
+void SdlRenderer::trim(std::unordered_map<std::string, Cached>& cache, size_t& bytes, size_t budget,
+                       size_t downTo) {
     if (bytes <= budget) return;
+    // Least recently drawn first; what this frame drew stays.
     std::vector<std::pair<uint64_t, std::string>> byAge;
-    for (auto& [key, c] : cache) byAge.emplace_back(c.lastFrame, key);
+    for (auto& [key, c] : cache)
+        if (c.lastFrame < frame_) byAge.emplace_back(c.lastFrame, key);
     std::sort(byAge.begin(), byAge.end());
     for (auto& [age, key] : byAge) {
-        if (bytes <= budget / 2) break;
+        if (bytes <= downTo) break;
         auto it = cache.find(key);
         bytes -= it->second.bytes;
         SDL_DestroyTexture(it->second.texture);
@@ -169,7 +195,20 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
     SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
     SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
-    SDL_Texture* texture = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
+    // On a software renderer the texture is a surface that can be read back
+    // for scaling (a streaming texture), so the picture is kept once.
+    SDL_Texture* texture = nullptr;
+    bool readable = false;
+    if (argb && software_) {
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w,
+                                    argb->h);
+        if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+        readable = texture != nullptr;
+    }
+    if (argb && !texture) texture = SDL_CreateTextureFromSurface(renderer_, argb);
     if (!texture) {
         engine::log("picture: cannot load '%s': %s", path.c_str(), SDL_GetError());
         if (argb) SDL_FreeSurface(argb);
@@ -178,12 +217,10 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    Picture pic{texture, nullptr, argb->w, argb->h, frame_};
+    Picture pic{texture, argb->w, argb->h, frame_};
     pic.opaque = isOpaque(argb);
-    if (scaledCache_)
-        pic.surface = argb;
-    else
-        SDL_FreeSurface(argb);
+    pic.readable = readable;
+    SDL_FreeSurface(argb);
     return &pictures_.emplace(path, pic).first->second;
 }
 
@@ -230,6 +267,18 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const Quad& q, float u0, fl
     SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
+bool SdlRenderer::scalePicture(Picture& pic, SDL_Rect src, SDL_Surface* out) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, pic.width, pic.height, 32, pitch,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = view && SDL_SoftStretchLinear(view, &src, out, nullptr) == 0;
+    if (view) SDL_FreeSurface(view);
+    SDL_UnlockTexture(pic.texture);
+    return ok;
+}
+
 bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rect src, const Quad& q,
                                   bool flipX, bool flipY, SDL_Color color) {
     const SDL_FPoint bl = q.corner[0], br = q.corner[1], tl = q.corner[3];
@@ -251,13 +300,22 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
     SDL_Texture* texture = pic.texture;
     const SDL_Rect* from = &src;
     if (dst.w != src.w || dst.h != src.h || flipX || flipY) {
-        char sizes[96];
-        std::snprintf(sizes, sizeof sizes, "|%d,%d,%d,%d|%dx%d|%d%d", src.x, src.y, src.w, src.h, dst.w,
-                      dst.h, flipX ? 1 : 0, flipY ? 1 : 0);
+        // A copy larger than the target keeps only the part on the target:
+        // the same pixels, and not several screenfuls of memory.
+        SDL_Rect part{0, 0, dst.w, dst.h};
+        if (!stillFrames_ &&
+            static_cast<int64_t>(dst.w) * dst.h > static_cast<int64_t>(target_.w) * target_.h) {
+            SDL_Rect onTarget{};
+            SDL_IntersectRect(&dst, &target_, &onTarget);
+            part = SDL_Rect{onTarget.x - dst.x, onTarget.y - dst.y, onTarget.w, onTarget.h};
+        }
+        char sizes[128];
+        std::snprintf(sizes, sizeof sizes, "|%d,%d,%d,%d|%dx%d|%d%d|%d,%d,%d,%d", src.x, src.y, src.w, src.h,
+                      dst.w, dst.h, flipX ? 1 : 0, flipY ? 1 : 0, part.x, part.y, part.w, part.h);
         const std::string key = path + sizes;
         auto it = scaled_.find(key);
         if (it == scaled_.end()) {
-            if (!pic.surface) return false;
+            if (!pic.readable) return false;
             const std::string base = path + "|" + std::to_string(src.x) + "," + std::to_string(src.y);
             auto& last = lastScaled_[base];
             if (last != 0 && last + kScaleAnimationFrames > frame_ + 1) {
@@ -276,20 +334,31 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
             last = frame_ + 1;
             SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
             if (!out) return false;
-            if (SDL_SoftStretchLinear(pic.surface, &src, out, nullptr) != 0) {
+            if (!scalePicture(pic, src, out)) {
                 SDL_FreeSurface(out);
                 return false;
             }
             out = flipped(out, flipX, flipY);
+            if (part.w != dst.w || part.h != dst.h) {
+                SDL_Surface* kept =
+                    SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+                if (kept) {
+                    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+                    SDL_BlitSurface(out, &part, kept, nullptr);
+                }
+                SDL_FreeSurface(out);
+                out = kept;
+                if (!out) return false;
+            }
             SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
             SDL_FreeSurface(out);
             if (!t) return false;
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             Cached c;
             c.texture = t;
-            c.width = dst.w;
-            c.height = dst.h;
-            c.bytes = static_cast<size_t>(dst.w) * dst.h * 4;
+            c.width = part.w;
+            c.height = part.h;
+            c.bytes = static_cast<size_t>(part.w) * part.h * 4;
             c.opaque = pic.opaque;  // a bilinear copy of full-alpha pixels has full alpha
             scaledBytes_ += c.bytes;
             it = scaled_.emplace(key, c).first;
@@ -297,6 +366,7 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
         it->second.lastFrame = frame_;
         texture = it->second.texture;
         from = nullptr;
+        dst = SDL_Rect{dst.x + part.x, dst.y + part.y, part.w, part.h};
     }
     // An opaque picture drawn at full opacity is copied, not blended; one
     // covering the whole target stands in for the frame's clear.
@@ -378,6 +448,26 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
                   style.shadow ? scale : 0.0f);
     const std::string key = fontPath + "|" + text + params;
     auto it = texts_.find(key);
+    // A text whose size changes from frame to frame (a label scaling in) is
+    // drawn from its last setting, scaled, rather than set again every frame.
+    char looks[128];
+    std::snprintf(looks, sizeof looks, "|%d|%02x%02x%02x|%d:%02x%02x%02x%02x:%g,%g:%d|%d%d",
+                  style.dimensions.width > 0 ? 1 : 0, style.color.r, style.color.g, style.color.b,
+                  style.shadow ? 1 : 0, style.shadowColor.r, style.shadowColor.g, style.shadowColor.b,
+                  style.shadowColor.a, style.shadowOffset.x, style.shadowOffset.y, style.shadowBlur,
+                  static_cast<int>(style.hAlign), static_cast<int>(style.vAlign));
+    const std::string look = fontPath + "|" + text + looks;
+    bool resized = false;
+    if (it == texts_.end() && scaledCache_ && !stillFrames_) {
+        auto last = lastText_.find(look);
+        if (last != lastText_.end() && last->second.first + kScaleAnimationFrames > frame_ + 1) {
+            auto previous = texts_.find(last->second.second);
+            if (previous != texts_.end()) {
+                it = previous;
+                resized = true;
+            }
+        }
+    }
     if (it == texts_.end()) {
         TTF_Font* font = fonts_.get(fontPath, pixelSize);
         if (!font) return;
@@ -397,14 +487,17 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
         c.top = pic.top;
         c.right = pic.right;
         c.bottom = pic.bottom;
+        c.boxW = boxW;
+        c.boxH = boxH;
         textBytes_ += c.bytes;
         it = texts_.emplace(key, c).first;
+        if (scaledCache_) lastText_[look] = {frame_ + 1, key};
     }
     Cached& c = it->second;
     c.lastFrame = frame_;
 
-    // The box (0,0)-(size) holds boxW x boxH texture pixels; the margins extend it.
-    const float kx = boxW / size.width, ky = boxH / size.height;
+    // The box (0,0)-(size) holds c.boxW x c.boxH texture pixels; the margins extend it.
+    const float kx = c.boxW / size.width, ky = c.boxH / size.height;
     const engine::Vec2 corners[4] = {{-c.left / kx, -c.bottom / ky},
                                      {size.width + c.right / kx, -c.bottom / ky},
                                      {size.width + c.right / kx, size.height + c.top / ky},
@@ -419,6 +512,10 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
         q.corner[1].x > q.corner[0].x && q.corner[3].y < q.corner[0].y) {
         SDL_Rect dst{static_cast<int>(std::lround(q.corner[0].x)),
                      static_cast<int>(std::lround(q.corner[3].y)), c.width, c.height};
+        if (resized) {
+            dst.w = static_cast<int>(std::lround(q.corner[1].x)) - dst.x;
+            dst.h = static_cast<int>(std::lround(q.corner[0].y)) - dst.y;
+        }
         clearNow();
         SDL_SetTextureAlphaMod(c.texture, opacity);
         SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);

@@ -41,9 +41,11 @@ class SdlRenderer : public engine::Renderer {
     // world (0,0)-(visibleSize) onto target pixels (0,0)-(targetPixels) of the
     // renderer's (logical) output.
     void beginFrame(engine::Size visibleSize, engine::Size targetPixels);
-    // Ends a frame (does not present): drops cached textures unused for a
-    // while (set texts and scaled copies after 3 s, pictures after 20 s, so
-    // the pictures of a screen left behind do not pile up).
+    // Ends a frame (does not present): keeps the caches of set texts and
+    // scaled copies within budgets of a few screenfuls of the target's pixels,
+    // and drops cached textures unused for a while (set texts and scaled
+    // copies after 3 s, pictures after 10 s, so the pictures of a screen left
+    // behind do not pile up).
     void endFrame();
 
     void drawImage(const std::string& path, engine::Rect source, engine::Rect dest,
@@ -70,16 +72,17 @@ class SdlRenderer : public engine::Renderer {
     size_t pictureCount() const { return pictures_.size(); }
     size_t textCount() const { return texts_.size(); }
     size_t scaledCount() const { return scaled_.size(); }
+    size_t scaledBytes() const { return scaledBytes_; }
     // Drops every cached texture and font.
     void clearCaches();
 
   private:
     struct Picture {
         SDL_Texture* texture = nullptr;
-        SDL_Surface* surface = nullptr;  // kept on software renderers, for scaling
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
-        bool opaque = false;  // every pixel has full alpha
+        bool opaque = false;    // every pixel has full alpha
+        bool readable = false;  // its pixels can be read (software renderers), for scaling
     };
     struct Cached {
         SDL_Texture* texture = nullptr;
@@ -87,8 +90,9 @@ class SdlRenderer : public engine::Renderer {
         size_t bytes = 0;
         bool opaque = false;
         uint64_t lastFrame = 0;
-        // Text only: where the text box sits in the texture.
+        // Text only: where the text box sits in the texture, and its size there.
         int left = 0, top = 0, right = 0, bottom = 0;
+        int boxW = 0, boxH = 0;
     };
     struct Quad {
         SDL_FPoint corner[4];  // bottom-left, bottom-right, top-right, top-left of the node's rectangle
@@ -106,7 +110,13 @@ class SdlRenderer : public engine::Renderer {
     void applyClip();
     // Clears the target if the frame's clear is still pending.
     void clearNow();
-    void evict(std::unordered_map<std::string, Cached>& cache, size_t& bytes, size_t budget);
+    // Reads the part `src` of the picture, scaled (bilinear) to fill `out`.
+    bool scalePicture(Picture& pic, SDL_Rect src, SDL_Surface* out);
+    // Drops cached textures not drawn for a while.
+    void expire(std::unordered_map<std::string, Cached>& cache, size_t& bytes);
+    // When the cache's bytes exceed `budget`, drops the least recently drawn
+    // cached textures (not those of this frame) until they are within `downTo`.
+    void trim(std::unordered_map<std::string, Cached>& cache, size_t& bytes, size_t budget, size_t downTo);
 
     SDL_Renderer* renderer_;
     bool software_ = false;     // the renderer rasterises on the CPU
@@ -122,6 +132,8 @@ class SdlRenderer : public engine::Renderer {
     std::unordered_map<std::string, Cached> texts_;
     std::unordered_map<std::string, Cached> scaled_;
     std::unordered_map<std::string, uint64_t> lastScaled_;  // picture part -> frame + 1 of its last new copy
+    // A text's look without its size -> frame + 1 of its last setting, and that setting's key.
+    std::unordered_map<std::string, std::pair<uint64_t, std::string>> lastText_;
     size_t textBytes_ = 0;
     size_t scaledBytes_ = 0;
     std::unordered_map<std::string, std::string> fontPaths_;

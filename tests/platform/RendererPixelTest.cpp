@@ -409,6 +409,41 @@ TEST_P(RendererPixelTest, APictureScaledFromFrameToFrameKeepsItsPlaceAndOrientat
     }
 }
 
+TEST_P(RendererPixelTest, ScaledCopiesStayWithinAFewScreenfulsOfTheTarget) {
+    if (!GetParam()) GTEST_SKIP() << "no copies on this path";
+    resize(512, 512);  // 1 MiB a screenful
+    for (int i = 0; i < 8; ++i)
+        writePng(writableDir() + "p" + std::to_string(i) + ".png", 16, 16, [i](int, int) {
+            return Color4B{static_cast<uint8_t>(30 * i), 0, 255, 255};
+        });
+    engine::Layer* layer = showLayer();
+    engine::Sprite* shown = nullptr;
+    for (int i = 0; i < 8; ++i) {  // a screenful copy of another picture each frame
+        if (shown) shown->setVisible(false);
+        auto sprite = engine::Sprite::create("p" + std::to_string(i) + ".png");
+        sprite->setPosition(256, 256);
+        sprite->setScale(32);
+        shown = layer->addChild(sprite);
+        draw();
+        EXPECT_LE(off_->sdl().scaledBytes(), size_t{4} << 20) << "frame " << i;
+    }
+    EXPECT_TRUE(near(at(256, 256), {210, 0, 255, 255}));
+
+    // Blown up beyond the target: only the part on the target is kept.
+    shown->setVisible(false);
+    off_->sdl().clearCaches();
+    auto huge = engine::Sprite::create("quad.png");
+    huge->setPosition(256, 256);
+    huge->setScale(60);  // 1200 x 1200
+    layer->addChild(huge);
+    draw();
+    EXPECT_EQ(off_->sdl().scaledBytes(), size_t{512} * 512 * 4);
+    EXPECT_TRUE(near(at(100, 400), kRed));
+    EXPECT_TRUE(near(at(400, 400), kGreen));
+    EXPECT_TRUE(near(at(100, 100), kBlue));
+    EXPECT_TRUE(near(at(400, 100), kWhite));
+}
+
 TEST_P(RendererPixelTest, ZOrderDecidesWhatIsOnTop) {
     engine::Layer* layer = showLayer();
     auto make = [&](const char* file, float x, int z) {

@@ -45,7 +45,6 @@
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlRenderer.h"
 
-
 namespace {
 
 // Runs before the benchmark library's main: without a display, start again

@@ -11,6 +11,8 @@
 #include "game/Globals.h"
 #include "puzzle/play_area.h"
 #include "screens/Main_Screen.h"
+#include "screens/level_Screen.h"
+#include "screens/sub_level_Screen.h"
 #include "ui/Layout.h"
 #include "ui/Navigator.h"
 
@@ -46,14 +48,14 @@ void registerScreens() {
     ui::registerScreen(ui::kLoadingScreen, ui::makeScene<Loading_Screen>);
     ui::registerScreen(ui::kHomeScreen, ui::makeScene<Main_Screen>);
     ui::registerScreen(ui::kPuzzleScreen, ui::makeScene<play_area>);
+    ui::registerScreen(ui::kPackageScreen, ui::makeScene<level_Screen>);
+    ui::registerScreen(ui::kPuzzleSelectionScreen, ui::makeScene<sub_level_Screen>);
 
     // Stand-ins, each until its screen's issue lands.
-    ui::registerScreen(ui::kPackageScreen, homeInstead);          // level_Screen
-    ui::registerScreen(ui::kPuzzleSelectionScreen, homeInstead);  // sub_level_Screen
-    ui::registerScreen(ui::kSettingsScreen, homeInstead);         // Setting_view
-    ui::registerScreen(ui::kDailyPuzzleScreen, homeInstead);      // daily_puzzle
-    ui::registerScreen(ui::kQuestsScreen, homeInstead);           // Quest_View
-    ui::registerScreen(ui::kShopScreen, shopStandIn);             // Shop_Screen
+    ui::registerScreen(ui::kSettingsScreen, homeInstead);     // Setting_view
+    ui::registerScreen(ui::kDailyPuzzleScreen, homeInstead);  // daily_puzzle
+    ui::registerScreen(ui::kQuestsScreen, homeInstead);       // Quest_View
+    ui::registerScreen(ui::kShopScreen, shopStandIn);         // Shop_Screen
 }
 
 }  // namespace program

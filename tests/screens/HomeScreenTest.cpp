@@ -14,6 +14,7 @@
 #include "host/CommanBridge.h"
 #include "puzzle/play_area.h"
 #include "quests/PlayServiceBridge.h"
+#include "screens/level_Screen.h"
 #include "ui/Navigator.h"
 
 namespace screentest {
@@ -187,9 +188,11 @@ TEST_F(HomeScreenTest, PackageButtonGoesThroughTheLoadingScreen) {
     EXPECT_FALSE(home->touchEnabled());
     advance(0.6);
     ASSERT_NE(runningScreen<Loading_Screen>(), nullptr);
-    // Until the package screen exists the loading screen ends on the home screen.
+    // The loading screen ends on the package screen of package 2.
     advance(3.0);
-    EXPECT_NE(runningScreen<Main_Screen>(), nullptr);
+    auto* package = runningScreen<level_Screen>();
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->title()->getString(), "Normal");
     EXPECT_EQ(lavel_int, 2);
 }
 

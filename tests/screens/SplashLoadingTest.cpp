@@ -8,6 +8,7 @@
 #include "engine/ProgressBar.h"
 #include "game/Globals.h"
 #include "puzzle/play_area.h"
+#include "screens/level_Screen.h"
 
 namespace screentest {
 namespace {
@@ -67,14 +68,18 @@ TEST_F(SplashLoading, PushedLoadingScreenReturnsToTheSamePuzzleScreen) {
     EXPECT_EQ(director().getSceneCount(), 1u);
 }
 
-TEST_F(SplashLoading, LoadingScreenWithOneEndsOnThePackageScreenStandIn) {
+TEST_F(SplashLoading, LoadingScreenWithOneEndsOnThePackageScreen) {
     AdWhichDisplay = 1;
+    lavel_int = 3;
     show(Loading_Screen::createScene());
     advance(2.9);
     EXPECT_NE(runningScreen<Loading_Screen>(), nullptr);
     advance(0.2);
-    // Until the package screen exists it ends on the home screen.
-    EXPECT_NE(runningScreen<Main_Screen>(), nullptr);
+    // The package screen of the current package, without a fade.
+    auto* package = runningScreen<level_Screen>();
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->title()->getString(), "Hard");
+    EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(director().getSceneCount(), 1u);
 }
 

@@ -364,6 +364,12 @@ def progress(m, out, levels):
     t.tap(m.vs(55, 1075, 1))
     t.wait(4.6)
     t.shot("package_easy_progress")
+    frame = m.vs(320, 507)
+    t.tap((frame[0], frame[1] + 370 - 75))  # Learner, played through
+    t.wait(1.6)
+    t.shot("puzzle_list_learner_played")
+    t.key_back()
+    t.wait(4.2)
     t.tap(m.vs(55, 1075, 1))
     t.wait(2.0)
     t.shot("home_progress")
@@ -386,6 +392,54 @@ def progress(m, out, levels):
     return t
 
 
+def lists(m, out, levels):
+    """The package and puzzle lists from a fresh installation: Easy with its
+    first sub-package open, the list dragged, the puzzle list of Learner, the
+    way back through the loading screen, a locked package with its
+    information panel and lock view, and the jump to the package before it."""
+    t = Tour(m, out, "c")
+    frame = m.vs(320, 507)
+    top_row = (frame[0], frame[1] + 370 - 75)
+    t.wait(6.2)
+    t.tap(m.vs(155, 365))  # Easy
+    t.wait(4.2)
+    t.shot("package_easy_fresh")
+    t.lines.append("down %.1f %.1f" % top_row)
+    for k in range(1, 41):
+        t.lines.append("move %.1f %.1f" % (top_row[0], top_row[1] + 8 * k))
+        t.wait(0.02)
+    t.lines.append("up %.1f %.1f" % (top_row[0], top_row[1] + 320))
+    t.wait(0.8)
+    t.shot("package_easy_dragged")
+    t.lines.append("down %.1f %.1f" % top_row)
+    for k in range(1, 41):
+        t.lines.append("move %.1f %.1f" % (top_row[0], top_row[1] - 8 * k))
+        t.wait(0.02)
+    t.lines.append("up %.1f %.1f" % (top_row[0], top_row[1] - 320))
+    t.wait(0.8)
+    t.tap(top_row)
+    t.wait(1.6)
+    t.shot("puzzle_list_learner_fresh")
+    t.key_back()
+    t.wait(4.2)
+    t.tap(m.vs(55, 1075, 1))
+    t.wait(2.6)
+    t.tap(m.vs(490, 365))  # Normal, still locked
+    t.wait(3.3)
+    t.shot("package_normal_opening")
+    t.wait(1.2)
+    t.shot("package_normal_info")
+    t.tap(m.pp(523, 775))
+    t.wait(1.4)
+    t.shot("package_normal_lock_view")
+    t.tap(m.pp(320, 568))
+    t.wait(1.4)
+    t.tap(m.pp(320, 396))  # the jump to Easy
+    t.wait(1.4)
+    t.shot("package_jump_to_easy")
+    return t
+
+
 def main(argv):
     exe, level_file, out = argv[1], argv[2], argv[3]
     sizes = argv[4:] or ["640x1136", "1080x2340", "1536x2048"]
@@ -397,7 +451,7 @@ def main(argv):
         d = os.path.join(out, size)
         os.makedirs(d, exist_ok=True)
         shots = []
-        for make in (first_run, progress):
+        for make in (first_run, progress, lists):
             tour = make(m, d, levels)
             data = os.path.join(d, "data_" + tour.tag)
             subprocess.run(["rm", "-rf", data])

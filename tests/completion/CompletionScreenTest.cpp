@@ -11,6 +11,7 @@
 #include "game/Globals.h"
 #include "game/Progress.h"
 #include "screens/Main_Screen.h"
+#include "screens/sub_level_Screen.h"
 #include "ui/Layout.h"
 
 namespace completiontest {
@@ -354,17 +355,22 @@ TEST_F(CompletionScreenTest, PanelButtonsLeadOn) {
 
     open(1, 1, 4);
     solveWith(2);
-    pressPanel(2);  // the puzzle list (the home screen stands in for it)
-    EXPECT_NE(runningScreen<Main_Screen>(), nullptr);
+    pressPanel(2);  // the puzzle list
+    EXPECT_NE(runningScreen<sub_level_Screen>(), nullptr);
     EXPECT_FALSE(issubPopupOpen);
 }
 
 TEST_F(CompletionScreenTest, DispatcherCodesThatLeaveTheScreen) {
+    enum class To { Home, PuzzleList, Puzzle };
     const struct {
         int code;
-        bool toHome;
+        To to;
         int puzzleAfter;  // Sub_level_sub_int of the new puzzle screen
-    } cases[] = {{0, true, 0}, {3, true, 0}, {4, false, 6}, {5, false, 7}, {60, false, 1}};
+    } cases[] = {{0, To::Home, 0},
+                 {3, To::PuzzleList, 0},
+                 {4, To::Puzzle, 6},
+                 {5, To::Puzzle, 7},
+                 {60, To::Puzzle, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE("code " + std::to_string(c.code));
         freshStore();
@@ -375,8 +381,10 @@ TEST_F(CompletionScreenTest, DispatcherCodesThatLeaveTheScreen) {
         screen->Scale_Layer();
         EXPECT_FALSE(issubPopupOpen);
         advance(1.0);
-        if (c.toHome) {
+        if (c.to == To::Home) {
             EXPECT_NE(runningScreen<Main_Screen>(), nullptr);
+        } else if (c.to == To::PuzzleList) {
+            EXPECT_NE(runningScreen<sub_level_Screen>(), nullptr);
         } else {
             EXPECT_NE(runningPuzzle(), nullptr);
             EXPECT_NE(runningPuzzle(), screen);

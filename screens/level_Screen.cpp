@@ -1,5 +1,6 @@
 #include "screens/level_Screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -131,8 +132,10 @@ void level_Screen::buildRows() {
         lock->setAnchorPoint({0.0f, 0.5f});
         locks_[S - 1] = lock;
 
+        // A sub-package holds at most 60 stars, whatever the save says.
+        const int total = std::clamp(storedInt(game::subPackageStarsKey(L_, S)), 0, 60);
         char stars[16];
-        std::snprintf(stars, sizeof stars, "%.2d/%.2d", storedInt(game::subPackageStarsKey(L_, S)), 60);
+        std::snprintf(stars, sizeof stars, "%.2d/%.2d", total, 60);
         auto counter = engine::Label::createWithTTF(stars, ui::kFont, 34);
         counter->setTextColor(engine::Color3B::white());
         counter->setPosition(490, 72);

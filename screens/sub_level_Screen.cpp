@@ -14,6 +14,8 @@ namespace {
 
 constexpr engine::Color3B kRowBrown{102, 47, 17};
 constexpr uint8_t kCoverOpacity = 170;
+// The most words and hidden words a puzzle holds.
+constexpr int kMaxWordCount = 200;
 
 // The star slots of a row: the socket star and, 10 units lower, the filled one.
 struct StarSlot {
@@ -42,10 +44,12 @@ sub_level_Screen::RowState sub_level_Screen::rowState(int P, int R, int U) {
 }
 
 int sub_level_Screen::storedRating(int L, int S, int P) {
+    // Index 1000 holds W + H (at most 200), which places the best rating at
+    // W + H + 2. Values no completion writes read as never completed, and the
+    // rating as 0 to 4.
     const int wordCount = storedInt(game::puzzleRecordKey(L, S, P, game::kWordCountIndex));
-    if (wordCount == 0) return 0;
-    // Index 1000 holds W + H, which places the best rating at W + H + 2.
-    return storedInt(game::puzzleRecordKey(L, S, P, game::bestRatingIndex(wordCount, 0)));
+    if (wordCount <= 0 || wordCount > kMaxWordCount) return 0;
+    return std::clamp(storedInt(game::puzzleRecordKey(L, S, P, game::bestRatingIndex(wordCount, 0))), 0, 4);
 }
 
 engine::ScenePtr sub_level_Screen::createScene() {

@@ -95,6 +95,15 @@ TEST_F(PackageScreen, RowsShowTitleTextStarsAndLocks) {
     EXPECT_EQ(list.scroll->getContentOffset().y, -(1280.0f - list.scroll->getViewSize().height));
 }
 
+TEST_F(PackageScreen, StarTotalsOutsideTheirRangeShowTheirLimits) {
+    setInt(game::levelInfoKey(1), 2);
+    setInt(game::subPackageStarsKey(1, 1), 999);
+    setInt(game::subPackageStarsKey(1, 2), -5);
+    level_Screen* screen = openPackage(1);
+    EXPECT_EQ(screen->rowCounter(1)->getString(), "60/60");
+    EXPECT_EQ(screen->rowCounter(2)->getString(), "00/60");
+}
+
 // Whether a touch that went down on row 1 and travelled (dx, dy) opens it.
 struct DragCase {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -123,6 +124,19 @@ TEST_F(PuzzleSelection, SolvedRowsShowTheirStarsAndTheMedalStar) {
               (std::vector<std::string>{socket, filled, socket, filled, socket, filled}));
     EXPECT_EQ(stars(screen->row(4)), (std::vector<std::string>{socket, filled, "level_penal_star_1_1.png",
                                                                "level_penal_star_1_2.png", socket, filled}));
+}
+
+TEST_F(PuzzleSelection, SavedRecordsOutsideTheirRangeReadAsTheirLimits) {
+    setInt(game::unlockedPuzzleKey(1, 1), 5);
+    complete(1, 9);  // a rating no completion writes: the best there is
+    complete(2, -3);
+    setInt(game::puzzleRecordKey(1, 1, 3, game::kWordCountIndex), INT_MAX);  // no such record
+    setInt(game::puzzleRecordKey(1, 1, 3, 1), 2);
+    sub_level_Screen* screen = openSelection(1, 1);
+    EXPECT_EQ(screen->shownState(1), State::Solved);
+    EXPECT_EQ(stars(screen->row(1))[2], "level_penal_star_1_1.png");
+    EXPECT_EQ(screen->shownState(2), State::Locked);
+    EXPECT_EQ(screen->shownState(3), State::Locked);
 }
 
 // --- Miniatures ---------------------------------------------------------------------------

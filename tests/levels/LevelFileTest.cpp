@@ -345,6 +345,13 @@ TEST_F(LevelFile, TheClimbIsSmooth) {
             if (L == 3 && S == 8 && side != 8) report.fail(where, "Hard ends short of 8 x 8");
         }
     }
+    for (int L = 1; L <= 5; ++L) {
+        for (int S = 2; S <= 8; ++S) {
+            if (medians[{L, S}] < medians[{L, S - 1}])
+                report.fail(std::string(kPackages[L]) + " " + Sub_name_head[S],
+                            "is easier than the sub-package before");
+        }
+    }
     for (int L = 2; L <= 5; ++L) {
         if (medians[{L, 1}] <= medians[{L - 1, 8}])
             report.fail(std::string(kPackages[L]) + " " + Sub_name_head[1],

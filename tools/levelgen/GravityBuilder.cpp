@@ -57,8 +57,13 @@ class Builder {
         }
         // Lower columns first keeps the board level, so the last words still
         // find room; the jitter keeps the paths from looking the same.
-        std::stable_sort(cands.begin(), cands.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+        // (An insertion sort: stable, and quick on these few candidates.)
+        for (size_t k = 1; k < cands.size(); ++k) {
+            const Candidate c = cands[k];
+            size_t j = k;
+            for (; j > 0 && c.key < cands[j - 1].key; --j) cands[j] = cands[j - 1];
+            cands[j] = c;
+        }
         for (const Candidate& cand : cands) {
             if (--budget < 0) return false;
             insertAt(cand.col, cand.row, (*word_)[i]);

@@ -69,7 +69,8 @@ PuzzleMaker::PuzzleMaker(const Lexicon& lexicon) : lexicon_(lexicon), usage_(lex
 std::vector<std::string> PuzzleMaker::hiddenWordsOf(const std::string& grid, int n,
                                                     const std::vector<uint64_t>& boards,
                                                     const std::vector<std::string>& listed, size_t limit,
-                                                    std::vector<std::string>* turnedDown) const {
+                                                    std::vector<std::string>* turnedDown,
+                                                    int* onStartCount) const {
     std::vector<int> found;
     hiddenTrie_.findAll(grid.c_str(), n, found);
     std::vector<char> onStart(lexicon_.words().size(), 0);
@@ -93,9 +94,12 @@ std::vector<std::string> PuzzleMaker::hiddenWordsOf(const std::string& grid, int
     while (kept.size() < limit && k < rest.size()) kept.push_back(rest[k++]);
     if (turnedDown) {
         turnedDown->clear();
+        if (onStartCount) *onStartCount = 0;
         for (; k < rest.size(); ++k) {
-            if (lexicon_.sizeOf(lexicon_.find(rest[k].word)) <= kCommonMaxSize)
-                turnedDown->push_back(rest[k].word);
+            const int id = lexicon_.find(rest[k].word);
+            if (lexicon_.sizeOf(id) > kCommonMaxSize) continue;
+            turnedDown->push_back(rest[k].word);
+            if (onStartCount && onStart[static_cast<size_t>(id)]) ++*onStartCount;
         }
     }
     std::sort(kept.begin(), kept.end());
@@ -324,28 +328,44 @@ bool PuzzleMaker::make(const PuzzleSpec& plan, Rng& rng, Puzzle& out) {
             rng.shuffle(solve);
             std::string grid = buildGravityGrid(solve, plan.n, rng, 20000);
             if (grid.empty()) continue;
-            Analysis a = analyzePuzzle(grid, plan.n, words, kMaxBoards);
+            Analysis a = analyzePuzzle(grid, plan.n, words, kMaxBoards, plan.fair.minRandomWin,
+                                       plan.fair.maxRandomWin);
             if (!fair(plan, a)) continue;
             std::vector<std::string> shown = words;
             if (!startWithGoodWord(shown, a.goodStarts, wordBoxRowCapacity(plan.n), plan.maxRows, rng))
                 continue;
-            // The analysis is by word index: measure again in the shown order.
-            if (shown != words) a = analyzePuzzle(grid, plan.n, shown, kMaxBoards);
+            // The analysis numbers the words as chosen: renumber them as shown.
+            if (shown != words) {
+                auto remap = [&](std::vector<int>& indexes) {
+                    for (int& i : indexes)
+                        i = static_cast<int>(
+                            std::find(shown.begin(), shown.end(), words[static_cast<size_t>(i)]) -
+                            shown.begin());
+                    std::sort(indexes.begin(), indexes.end());
+                };
+                remap(a.goodStarts);
+                remap(a.deadEndStarts);
+            }
+            std::vector<int> counts;
+            for (const auto& w : shown) counts.push_back(lexicon_.countOf(w));
+            const double difficulty = difficultyOf(a, counts, plan.n);
+            if (difficulty < plan.minDifficulty) continue;
             Puzzle p;
             p.grid = std::move(grid);
             p.words = std::move(shown);
             p.solveOrder = std::move(solve);
+            p.difficulty = difficulty;
             if (plan.hiddenWords) {
                 p.hidden = hiddenWordsOf(p.grid, plan.n, a.winningBoards, p.words,
-                                         kWordsListCapacity - p.words.size(), &p.turnedDownWords);
+                                         kWordsListCapacity - p.words.size(), &p.turnedDownWords,
+                                         &p.turnedDownOnStart);
                 if (static_cast<int>(p.hidden.size()) < plan.minHidden) continue;
+                // More everyday words on the start than the words list holds.
+                if (p.hidden.size() + p.words.size() > kWordsListCapacity) continue;
                 p.turnedDown = static_cast<int>(p.turnedDownWords.size());
             } else {
                 p.offTheme = commonUnlisted(p.grid, plan.n, p.words);
             }
-            std::vector<int> counts;
-            for (const auto& w : p.words) counts.push_back(lexicon_.countOf(w));
-            p.difficulty = difficultyOf(a, counts, plan.n);
             p.analysis = std::move(a);
             ++accepted;
             const int score = plan.hiddenWords ? p.turnedDown : p.offTheme;

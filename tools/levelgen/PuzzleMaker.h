@@ -45,6 +45,7 @@ struct PuzzleSpec {
     bool hiddenWords = true;       // package puzzles list hidden words, daily ones do not
     int minHidden = 0;             // hidden words a quest needs
     int candidates = 4;            // fair grids compared for the fewest words turned down
+    double minDifficulty = 0;      // so a sub-package is no easier than the one before
     const Theme* theme = nullptr;  // daily puzzles take their words from a theme
     // Daily puzzles: the words of the dailies already made for the same month
     // fold; a new one shares at most a third of its words with any of them.
@@ -57,7 +58,8 @@ struct Puzzle {
     std::vector<std::string> solveOrder;  // one order that clears the board
     std::vector<std::string> hidden;      // "Hide_String", by usage count, then length
     Analysis analysis;
-    int turnedDown = 0;  // common words traceable along winning orders, neither listed nor hidden
+    int turnedDown = 0;         // common words traceable along winning orders, neither listed nor hidden
+    int turnedDownOnStart = 0;  // those of them traceable on the starting grid
     std::vector<std::string> turnedDownWords;
     int offTheme = 0;  // daily: common words traceable on the start that are not listed
     double difficulty = 0;
@@ -86,11 +88,13 @@ class PuzzleMaker {
     // Hidden words of a grid whose winning boards are `boards`: every word of
     // the broad list traceable on one of them and not listed, the traceable
     // size-10 words of the start always, then by usage count and length, at
-    // most `limit`. `turnedDown` gets the common words left out.
+    // most `limit`. `turnedDown` gets the common words left out, `onStart`
+    // how many of them can be traced on the starting grid.
     std::vector<std::string> hiddenWordsOf(const std::string& grid, int n,
                                            const std::vector<uint64_t>& boards,
                                            const std::vector<std::string>& listed, size_t limit,
-                                           std::vector<std::string>* turnedDown) const;
+                                           std::vector<std::string>* turnedDown,
+                                           int* onStart = nullptr) const;
 
     // Common words traceable on the starting grid that are not listed.
     int commonUnlisted(const std::string& grid, int n, const std::vector<std::string>& listed) const;

@@ -110,7 +110,8 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
     r += "- **Dead ends**: starting words that can be traced on the starting grid, but every tracing of "
          "which leaves a board that cannot be cleared.\n";
     r += "- **Turned down**: common words (scowl size 35 or below) that can be traced on some board along "
-         "a winning order and are neither listed nor hidden, because the words list holds 200 words.\n";
+         "a winning order and are neither listed nor hidden, because the words list holds 200 words; "
+         "**on the start**: those of them that can be traced on the starting grid.\n";
     r += "- **Difficulty**: −log2(random win) + (1 − orders) + ½ · mean over the listed words of "
          "log10(100000 / (uses + 1)) + ¼ · (side − 2). Each sub-package is ordered by it, easiest first.\n\n";
     r += "Word uses are counts in the 51 million words of the SUBTLEXus film and television subtitles "
@@ -121,7 +122,7 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
     r += "| Package | Sub-package | Side | W | Word lengths | Rarest use | Orders (median) | Random win "
          "(median) | Dead ends | Turned down (median) | Difficulty (median) |\n";
     r += "|---|---|---|---|---|---|---|---|---|---|---|\n";
-    std::map<int, std::vector<int>> downBySide;
+    std::map<int, std::vector<int>> downBySide, startDownBySide;
     for (size_t L = 0; L < packages.size(); ++L) {
         for (size_t S = 0; S < packages[L].size(); ++S) {
             const auto& puzzles = packages[L][S];
@@ -146,6 +147,7 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
                 downs.push_back(p.turnedDown);
                 dead += static_cast<int>(p.analysis.deadEndStarts.size());
                 downBySide[n].push_back(p.turnedDown);
+                startDownBySide[n].push_back(p.turnedDownOnStart);
             }
             const std::string side = sideMin == sideMax ? fmt("%d", sideMax) : fmt("%d-%d", sideMin, sideMax);
             r += fmt("| %s | %zu %s | %s | %d-%d | %d-%d | %d | %s | %s | %d | %.0f | %.2f |\n",
@@ -154,11 +156,15 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
                      median(downs), median(diffs));
         }
     }
-    r += "\n## Common words turned down, by grid size\n\n| Side | Puzzles | Median | Most "
-         "|\n|---|---|---|---|\n";
-    for (const auto& [side, downs] : downBySide)
-        r += fmt("| %d × %d | %zu | %.0f | %d |\n", side, side, downs.size(), median(downs),
-                 *std::max_element(downs.begin(), downs.end()));
+    r += "\n## Common words turned down, by grid size\n\n| Side | Puzzles | Median | Most | Median on the "
+         "start "
+         "| Most on the start |\n|---|---|---|---|---|---|\n";
+    for (const auto& [side, downs] : downBySide) {
+        const auto& start = startDownBySide[side];
+        r += fmt("| %d × %d | %zu | %.0f | %d | %.0f | %d |\n", side, side, downs.size(), median(downs),
+                 *std::max_element(downs.begin(), downs.end()), median(start),
+                 *std::max_element(start.begin(), start.end()));
+    }
 
     // The hardest puzzles of each package.
     r += "\n## The 10 hardest puzzles of each package\n";
@@ -186,14 +192,13 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
         for (size_t S = 0; S < packages[L].size(); ++S) {
             r += fmt("\n### %s %zu: %s\n\n", packageNames[L + 1], S + 1, subNames[S + 1]);
             r += "| P | Side | W | Word lengths | Orders | Random win | Dead-end starting words | Hidden | "
-                 "Turned down "
-                 "| Difficulty |\n|---|---|---|---|---|---|---|---|---|---|\n";
+                 "Turned down | On the start | Difficulty |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
             for (size_t P = 0; P < packages[L][S].size(); ++P) {
                 const Puzzle& p = packages[L][S][P];
-                r += fmt("| %zu | %d | %zu | %s | %s | %s | %s | %zu | %d | %.2f |\n", P + 1, sideOf(p),
+                r += fmt("| %zu | %d | %zu | %s | %s | %s | %s | %zu | %d | %d | %.2f |\n", P + 1, sideOf(p),
                          p.words.size(), lengthsOf(p).c_str(), percent(p.analysis.orderShare).c_str(),
                          percent(p.analysis.randomWin).c_str(), deadEnds(p).c_str(), p.hidden.size(),
-                         p.turnedDown, p.difficulty);
+                         p.turnedDown, p.turnedDownOnStart, p.difficulty);
             }
         }
     }

@@ -41,6 +41,20 @@ void extend(const std::string& grid, int n, const Columns& cols, const std::stri
     }
 }
 
+// The distinct tile sets of `word` on the board `cols`, sorted.
+void pathsOn(const std::string& grid, int n, const Columns& cols, const std::string& word,
+             std::vector<uint64_t>& out) {
+    if (word.empty()) return;
+    for (int c = 0; c < n; ++c) {
+        for (int h = 0; h < cols.height[c]; ++h) {
+            if (grid[static_cast<size_t>(cols.at[c][h])] == word[0])
+                extend(grid, n, cols, word, 0, c, h, 0, out);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 uint64_t fullMask(int n) {
     return n == 8 ? ~uint64_t{0} : (uint64_t{1} << (n * n)) - 1;
 }
@@ -72,10 +86,13 @@ class Walker {
             return nullptr;
         }
         Board b;
+        const Columns cols = columnsOf(n_, removed);
+        std::vector<uint64_t> paths;
         for (size_t w = 0; w < words_.size(); ++w) {
             if (found >> w & 1) continue;
-            for (uint64_t m : tracePaths(grid_, n_, removed, words_[w]))
-                b.moves.push_back({static_cast<int>(w), m});
+            paths.clear();
+            pathsOn(grid_, n_, cols, words_[w], paths);
+            for (uint64_t m : paths) b.moves.push_back({static_cast<int>(w), m});
         }
         return &table_.emplace(key, std::move(b)).first->second;
     }
@@ -201,13 +218,7 @@ class Walker {
 
 std::vector<uint64_t> tracePaths(const std::string& grid, int n, uint64_t removed, const std::string& word) {
     std::vector<uint64_t> out;
-    if (word.empty()) return out;
-    const Columns cols = columnsOf(n, removed);
-    for (int c = 0; c < n; ++c) {
-        for (int h = 0; h < cols.height[c]; ++h) extend(grid, n, cols, word, 0, c, h, 0, out);
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    pathsOn(grid, n, columnsOf(n, removed), word, out);
     return out;
 }
 
@@ -222,7 +233,7 @@ std::string fallenGrid(const std::string& grid, int n, uint64_t removed) {
 }
 
 Analysis analyzePuzzle(const std::string& grid, int n, const std::vector<std::string>& words,
-                       size_t maxBoards) {
+                       size_t maxBoards, double minRandomWin, double maxRandomWin) {
     Analysis a;
     if (n < 1 || n > 8 || grid.size() != static_cast<size_t>(n * n) || words.empty() || words.size() > 16)
         return a;
@@ -231,6 +242,12 @@ Analysis analyzePuzzle(const std::string& grid, int n, const std::vector<std::st
     if (walker.overflow) return a;
     a.randomWin = walker.prob(0, 0);
     if (walker.overflow) return a;
+    if (a.randomWin < minRandomWin || a.randomWin > maxRandomWin) {
+        // Out of the range asked for: the rest is not worth measuring.
+        a.boards = walker.size();
+        a.measured = true;
+        return a;
+    }
     if (a.winnable) {
         a.winningOrders = walker.orders({0}, 0);
         if (walker.overflow) return a;

@@ -37,9 +37,11 @@ struct Analysis {
     size_t boards = 0;  // boards in the table
 };
 
-// grid: n x n upper-case letters row by row from the top; words: the listed words.
+// grid: n x n upper-case letters row by row from the top; words: the listed
+// words. A random win outside [minRandomWin, maxRandomWin] ends the analysis
+// early: only `measured`, `winnable` and `randomWin` are then filled in.
 Analysis analyzePuzzle(const std::string& grid, int n, const std::vector<std::string>& words,
-                       size_t maxBoards);
+                       size_t maxBoards, double minRandomWin = 0, double maxRandomWin = 1);
 
 // The board with the tiles of `removed` gone, as an n x n grid with '.' for
 // the empty cells at the top of the columns.

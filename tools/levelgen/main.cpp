@@ -78,23 +78,23 @@ const Band kCurve[5][8] = {
      {8, 7, 12, 1, 10, 30, 35, 1.0},
      {8, 7, 12, 1, 10, 30, 35, 1.0}},
     // Extreme: 8 x 8 with long words, scowl size 50, and fewer easy wins.
-    {{8, 7, 12, 1, 10, 30, 50, 0.5},
-     {8, 7, 13, 1, 10, 30, 50, 0.4},
-     {8, 7, 13, 1, 10, 30, 50, 0.3},
-     {8, 8, 13, 1, 10, 30, 50, 0.3},
-     {8, 8, 14, 1, 10, 30, 50, 0.25},
-     {8, 8, 14, 1, 10, 30, 50, 0.2},
-     {8, 8, 15, 1, 10, 30, 50, 0.2},
-     {8, 8, 16, 1, 10, 30, 50, 0.15}},
+    {{8, 7, 12, 1, 10, 30, 50, 0.07},
+     {8, 7, 13, 1, 10, 30, 50, 0.065},
+     {8, 7, 13, 1, 10, 30, 50, 0.06},
+     {8, 7, 13, 1, 10, 30, 50, 0.055},
+     {8, 7, 14, 1, 10, 30, 50, 0.05},
+     {8, 7, 14, 1, 10, 30, 50, 0.05},
+     {8, 7, 15, 1, 10, 30, 50, 0.045},
+     {8, 7, 16, 1, 10, 30, 50, 0.045}},
     // Variety: 8 x 8 mixing short and long words, many of them.
-    {{8, 3, 14, 6, 10, 30, 50, 0.08},
-     {8, 3, 14, 6, 10, 30, 50, 0.08},
-     {8, 3, 15, 7, 10, 30, 50, 0.07},
-     {8, 3, 15, 7, 10, 30, 50, 0.07},
-     {8, 3, 16, 7, 10, 30, 50, 0.06},
-     {8, 3, 16, 8, 10, 30, 50, 0.06},
-     {8, 3, 16, 8, 10, 30, 50, 0.05},
-     {8, 3, 16, 8, 10, 30, 50, 0.05}},
+    {{8, 3, 14, 6, 10, 30, 50, 0.04},
+     {8, 3, 14, 6, 10, 30, 50, 0.04},
+     {8, 3, 15, 7, 10, 30, 50, 0.035},
+     {8, 3, 15, 7, 10, 30, 50, 0.035},
+     {8, 3, 16, 7, 10, 30, 50, 0.03},
+     {8, 3, 16, 8, 10, 30, 50, 0.03},
+     {8, 3, 16, 8, 10, 30, 50, 0.025},
+     {8, 3, 16, 8, 10, 30, 50, 0.025}},
 };
 
 FairRule fairRuleFor(int L, const Band& band) {
@@ -348,6 +348,7 @@ bool makePackage(const Lexicon& lexicon, uint64_t seed, int L, std::vector<std::
                  std::string& log, std::string& error) {
     PuzzleMaker maker(lexicon);
     subs.assign(8, {});
+    double lastMedian = 0;  // the sub-package before must not be harder
     for (int S = 1; S <= 8; ++S) {
         const auto started = std::chrono::steady_clock::now();
         const Band& band = kCurve[L - 1][S - 1];
@@ -369,6 +370,8 @@ bool makePackage(const Lexicon& lexicon, uint64_t seed, int L, std::vector<std::
             plan.words.contentOnly = L == 1;
             plan.fair = fairRuleFor(L, band);
             plan.maxRows = maxRowsFor(plan.n);
+            // The 8 x 8 grids cost the most to measure: three of them are compared.
+            if (plan.n == 8) plan.candidates = 3;
             return plan;
         };
         auto& puzzles = subs[static_cast<size_t>(S - 1)];
@@ -386,26 +389,46 @@ bool makePackage(const Lexicon& lexicon, uint64_t seed, int L, std::vector<std::
         // Easiest first.
         auto byDifficulty = [](const Puzzle& a, const Puzzle& b) { return a.difficulty < b.difficulty; };
         std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
-        // A quest's puzzle needs its hidden words where the quest points.
+        // No easier than the sub-package before: its easiest puzzles are made
+        // again, at least as hard as that one's median.
+        auto median = [&] { return (puzzles[9].difficulty + puzzles[10].difficulty) / 2; };
+        Rng raiseRng(mixSeed(seed, 200 + static_cast<uint64_t>(L), static_cast<uint64_t>(S)));
+        for (int attempt = 0; median() < lastMedian; ++attempt) {
+            PuzzleSpec plan = planFor(20);
+            plan.minDifficulty = lastMedian;
+            Puzzle puzzle;
+            if (attempt == 60 || !maker.make(plan, raiseRng, puzzle)) {
+                error =
+                    format("%s %s stays easier than the sub-package before", kPackageNames[L], kSubNames[S]);
+                return false;
+            }
+            puzzles[0] = std::move(puzzle);
+            std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
+        }
+        // A quest's puzzle needs its hidden words where the quest points; the
+        // puzzle made for it is no easier than the one it replaces.
         for (int P = 1; P <= 20; ++P) {
             const int need = questMinHidden(L, S, P);
             if (!need) continue;
             Rng rng(mixSeed(seed, 100 + static_cast<uint64_t>(L), static_cast<uint64_t>(S),
                             static_cast<uint64_t>(P)));
             for (int attempt = 0;; ++attempt) {
-                if (static_cast<int>(puzzles[static_cast<size_t>(P - 1)].hidden.size()) >= need) break;
+                auto& slot = puzzles[static_cast<size_t>(P - 1)];
+                if (static_cast<int>(slot.hidden.size()) >= need) break;
                 PuzzleSpec plan = planFor(P);
                 plan.minHidden = need;
+                plan.minDifficulty = slot.difficulty;
                 Puzzle puzzle;
                 if (attempt == 40 || !maker.make(plan, rng, puzzle)) {
                     error = format("no puzzle with %d hidden words for %s %s %d", need, kPackageNames[L],
                                    kSubNames[S], P);
                     return false;
                 }
-                puzzles[static_cast<size_t>(P - 1)] = std::move(puzzle);
+                slot = std::move(puzzle);
                 std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
             }
         }
+        lastMedian = median();
         double share = 0, win = 0, down = 0;
         for (const auto& p : puzzles) {
             share += p.analysis.orderShare;

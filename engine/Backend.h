@@ -38,9 +38,10 @@ class Backend {
     // Returns whether the platform could open the link.
     virtual bool openURL(const std::string& url) = 0;
     // A question with two answers, shown as the platform's own dialog;
-    // returns true for `yes`. Waits for the answer.
-    virtual bool askQuestion(const std::string& title, const std::string& message, const std::string& yes,
-                             const std::string& no) = 0;
+    // returns true for `yes`, false for `no`, and nothing when no dialog can
+    // be shown (the caller then asks its own way). Waits for the answer.
+    virtual std::optional<bool> askQuestion(const std::string& title, const std::string& message,
+                                            const std::string& yes, const std::string& no) = 0;
     // Puts `text` on the system clipboard; returns whether it could.
     virtual bool setClipboardText(const std::string& text) = 0;
     // Whether the machine has a usable route to the network outside it

@@ -30,9 +30,9 @@ class AbsentBackend : public Backend {
     }
     void messageBox(const std::string&, const std::string&) override {}
     bool openURL(const std::string&) override { return false; }
-    bool askQuestion(const std::string&, const std::string&, const std::string&,
-                     const std::string&) override {
-        return false;
+    std::optional<bool> askQuestion(const std::string&, const std::string&, const std::string&,
+                                    const std::string&) override {
+        return std::nullopt;
     }
     bool setClipboardText(const std::string&) override { return false; }
     bool hasNetworkRoute() override { return false; }

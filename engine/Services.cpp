@@ -165,8 +165,8 @@ bool openURL(const std::string& url) {
     return Director::getInstance().getBackend().openURL(url);
 }
 
-bool askQuestion(const std::string& title, const std::string& message, const std::string& yes,
-                 const std::string& no) {
+std::optional<bool> askQuestion(const std::string& title, const std::string& message, const std::string& yes,
+                                const std::string& no) {
     return Director::getInstance().getBackend().askQuestion(title, message, yes, no);
 }
 

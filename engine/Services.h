@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,9 +43,10 @@ float getEffectsVolume();
 void captureScreen(std::function<void(bool, const std::string&)> done, const std::string& fileName);
 void messageBox(const std::string& title, const std::string& message);
 bool openURL(const std::string& url);
-// A native question with two buttons; true when the player chose `yes`.
-bool askQuestion(const std::string& title, const std::string& message, const std::string& yes,
-                 const std::string& no);
+// A native question with two buttons: true when the player chose `yes`,
+// false for `no`, nothing when the platform cannot show one.
+std::optional<bool> askQuestion(const std::string& title, const std::string& message, const std::string& yes,
+                                const std::string& no);
 // The system clipboard; returns whether the text could be put there.
 bool setClipboardText(const std::string& text);
 // Whether the machine has a usable network route (nothing is sent to find out).

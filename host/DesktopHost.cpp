@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -17,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "game/Globals.h"
 #include "host/CommanBridge.h"
+#include "host/ExitDialog.h"
 #include "host/HostCallbacks.h"
 
 namespace host {
@@ -109,8 +111,11 @@ void DesktopHost::showNetworkErrorMessage() {
 
 void DesktopHost::showExitPop() {
     // Every write of the game is flushed when it is made: nothing to save first.
-    if (engine::askQuestion("Quit Quillimar?", "Leave Quillimar now? Your progress is saved.", "Quit",
-                            "Play on"))
+    const std::optional<bool> quit = engine::askQuestion(
+        "Quit Quillimar?", "Leave Quillimar now? Your progress is saved.", "Quit", "Play on");
+    if (!quit)
+        toggleExitDialog();  // no native dialog here: the game's own panel asks
+    else if (*quit)
         engine::Director::getInstance().end();
 }
 

@@ -6,7 +6,8 @@
 //
 // - isConnected: the backend's network-route test (nothing is sent).
 // - showNetworkErrorMessage: a native message box.
-// - showExitPop: a native question; the game ends only on "Quit".
+// - showExitPop: a native question, or, where the platform has no dialogs,
+//   the game's own panel (host/ExitDialog.h); the game ends only on "Quit".
 // - showLoadingBar: an indicator over the running screen until the share
 //   ends (isShareRunning false again).
 // - sharePhoto: copies the picture into the user's pictures folder (XDG),

@@ -111,8 +111,8 @@ bool HeadlessBackend::openURL(const std::string& url) {
     return openURLResult_;
 }
 
-bool HeadlessBackend::askQuestion(const std::string& title, const std::string& message, const std::string&,
-                                  const std::string&) {
+std::optional<bool> HeadlessBackend::askQuestion(const std::string& title, const std::string& message,
+                                                 const std::string&, const std::string&) {
     questions_.emplace_back(title, message);
     return questionAnswer_;
 }

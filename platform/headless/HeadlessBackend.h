@@ -39,8 +39,8 @@ class HeadlessBackend : public engine::Backend {
                           std::function<void(bool, const std::string&)> done) override;
     void messageBox(const std::string& title, const std::string& message) override;
     bool openURL(const std::string& url) override;
-    bool askQuestion(const std::string& title, const std::string& message, const std::string& yes,
-                     const std::string& no) override;
+    std::optional<bool> askQuestion(const std::string& title, const std::string& message,
+                                    const std::string& yes, const std::string& no) override;
     bool setClipboardText(const std::string& text) override;
     bool hasNetworkRoute() override { return networkRoute_; }
 
@@ -77,9 +77,10 @@ class HeadlessBackend : public engine::Backend {
     // What openURL answers (true by default).
     void setOpenURLResult(bool ok) { openURLResult_ = ok; }
     // Every question asked, as (title, message); each is answered with the
-    // set answer (no by default), so a replay never waits for a player.
+    // set answer (no by default; nothing: as a platform without dialogs), so
+    // a replay never waits for a player.
     const std::vector<std::pair<std::string, std::string>>& questions() const { return questions_; }
-    void setQuestionAnswer(bool yes) { questionAnswer_ = yes; }
+    void setQuestionAnswer(std::optional<bool> yes) { questionAnswer_ = yes; }
     // The text last put on the clipboard.
     const std::string& clipboardText() const { return clipboard_; }
     // What hasNetworkRoute answers (true by default): a headless run never
@@ -101,7 +102,7 @@ class HeadlessBackend : public engine::Backend {
     std::vector<std::string> openedURLs_;
     bool openURLResult_ = true;
     std::vector<std::pair<std::string, std::string>> questions_;
-    bool questionAnswer_ = false;
+    std::optional<bool> questionAnswer_ = false;
     std::string clipboard_;
     bool networkRoute_ = true;
     bool drawEveryFrame_ = false;

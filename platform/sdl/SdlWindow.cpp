@@ -287,9 +287,10 @@ bool SdlWindow::openURL(const std::string& url) {
     return openInBrowser(url);
 }
 
-bool SdlWindow::askQuestion(const std::string& title, const std::string& message, const std::string& yes,
-                            const std::string& no) {
-    // Escape answers no, Return yes; a dialog that cannot be shown answers no.
+std::optional<bool> SdlWindow::askQuestion(const std::string& title, const std::string& message,
+                                           const std::string& yes, const std::string& no) {
+    // Escape answers no, Return yes. SDL's X11 dialog needs the X core
+    // fonts (xfonts-base); without a dialog the caller asks its own way.
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
@@ -304,7 +305,7 @@ bool SdlWindow::askQuestion(const std::string& title, const std::string& message
     int chosen = 0;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
         engine::log("question: cannot show \"%s\" (%s)", title.c_str(), SDL_GetError());
-        return false;
+        return std::nullopt;
     }
     return chosen == 1;
 }

@@ -91,8 +91,8 @@ class SdlWindow : public engine::Backend {
     void messageBox(const std::string& title, const std::string& message) override;
     // In the system's browser (http and https links only; see BrowserLink.h).
     bool openURL(const std::string& url) override;
-    bool askQuestion(const std::string& title, const std::string& message, const std::string& yes,
-                     const std::string& no) override;
+    std::optional<bool> askQuestion(const std::string& title, const std::string& message,
+                                    const std::string& yes, const std::string& no) override;
     bool setClipboardText(const std::string& text) override;
     bool hasNetworkRoute() override;
 

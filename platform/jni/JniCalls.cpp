@@ -12,7 +12,17 @@ namespace {
 
 std::atomic<JavaVM*> theVM{nullptr};
 
-// This thread's JNI environment, attaching the thread when it is not yet.
+// Detaches, when its thread ends, a thread that this layer attached.
+struct Detacher {
+    JavaVM* vm = nullptr;
+    ~Detacher() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local Detacher detacher;
+
+// This thread's JNI environment, attaching the thread when it is not yet
+// (until the thread ends).
 JNIEnv* currentEnv() {
     JavaVM* vm = theVM.load();
     if (!vm) return nullptr;
@@ -22,6 +32,7 @@ JNIEnv* currentEnv() {
     if (status != JNI_EDETACHED) return nullptr;
     JNIEnv* attached = nullptr;
     if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK) return nullptr;
+    detacher.vm = vm;
     return attached;
 }
 

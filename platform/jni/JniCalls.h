@@ -9,7 +9,8 @@
 // itself is cleared too (one log line, without the arguments) and a boolean
 // then counts as false. A string argument is handed over as a new Java string
 // made from the UTF-8 text. Every local reference is released before the call
-// returns. A thread that is not attached to the VM is attached first.
+// returns. A thread that is not attached to the VM is attached first, and
+// detached again when it ends.
 
 #include <string>
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/AdNetwork.h"
@@ -156,6 +157,17 @@ TEST_F(JniTest, EachCallReachesTheJavaHostWithItsArgument) {
         EXPECT_EQ(takeCalls(), utf16FromUtf8(c.line)) << c.line;
         EXPECT_FALSE(env->ExceptionCheck());
     }
+}
+
+TEST_F(JniTest, AThreadTheVmDoesNotKnowIsAttachedForTheCall) {
+    bool connected = false;
+    std::thread other([&connected] {
+        connected = host::activity().isConnected();
+        host::activity().sharePhoto("/tmp/from another thread.png");
+    });
+    other.join();
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(takeCalls(), u"isConnected\nsharePhoto /tmp/from another thread.png");
 }
 
 TEST_F(JniTest, BooleanCallsReturnTheJavaHostsAnswer) {

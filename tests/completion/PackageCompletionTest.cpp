@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "game/Globals.h"
 #include "game/Hints.h"
 #include "game/Progress.h"
+#include "host/DesktopHost.h"
 #include "host/HostCallbacks.h"
 #include "screens/Main_Screen.h"
 
@@ -258,6 +261,32 @@ TEST_F(PackageCompletionTest, CloseLeavesThroughTheLoadingScreen) {
     EXPECT_NE(runningScreen<Loading_Screen>(), nullptr);
     EXPECT_EQ(AdWhichDisplay, 1);
     EXPECT_FALSE(issubPopupOpen);
+}
+
+// With the desktop host: the captured panel lands in the player's pictures
+// folder, the message names that file, and the share is over.
+TEST_F(PackageCompletionTest, OnTheDesktopTheSharedPictureIsWhereThePlayerIsTold) {
+    host = nullptr;
+    host::setHostActivity(std::make_unique<host::DesktopHost>());
+    open(1, 3, 20);
+    solve20();
+    pressNext();
+    tap(at(screen->packagePanel.share));
+    step();
+    ASSERT_EQ(backend().capturedFiles().size(), 1u);
+    EXPECT_FALSE(isShareRunning);
+    ASSERT_FALSE(backend().messageBoxes().empty());
+    const auto& [title, text] = backend().messageBoxes().back();
+    EXPECT_EQ(title, "Picture saved");
+    const std::string prefix = "Your picture is in " + writableDir() + "Pictures/Quillimar-";
+    ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
+    const std::string told = text.substr(std::string("Your picture is in ").size());
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_GT(bytes(told).size(), 1000u) << "a real picture";
+    EXPECT_EQ(bytes(told), bytes(backend().capturedFiles()[0]));
 }
 
 TEST_F(PackageCompletionTest, AShareAddsTenHintsOnce) {

@@ -76,7 +76,8 @@ bench: setup build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)
 	@python3 bench/bench_table.py build/release
 
-# Regenerates assets/LevelInfo.plist from the word lists (byte-identical for the same seed).
+# Regenerates assets/LevelInfo.plist and its report docs/content.md from the word lists
+# (byte-identical for the same seed).
 levels: setup build/release/build.ninja
 	cmake --build --preset release --target level_generator -j $(JOBS)
 	build/release/tools/level_generator --out assets/LevelInfo.plist --report docs/content.md

@@ -476,6 +476,8 @@ bool makeDailyFold(const Lexicon& lexicon, uint64_t seed, int M, std::vector<Dai
             plan.siblings = &fold;
             plan.fair.minRandomWin = 0.2;
             plan.fair.maxDeadEndStarts = 1;
+            // Small grids are quick to measure: more of them are compared.
+            plan.candidates = 6;
             Rng rng(mixSeed(seed, 5000 + static_cast<uint64_t>(M), static_cast<uint64_t>(D),
                             static_cast<uint64_t>(L)));
             Puzzle puzzle;

@@ -48,7 +48,9 @@
 #include "game/Globals.h"
 #include "puzzle/PuzzleModel.h"
 #include "ui/Button.h"
+#include "ui/PagedHelp.h"
 #include "ui/Popup.h"
+#include "ui/RewardPoll.h"
 
 namespace engine {
 class Label;
@@ -366,10 +368,45 @@ class play_area : public engine::Layer {
     // ============================================================================================
 
     // --- Popups of play (play_area_popups.cpp) -----------------------------------------------------
+    // The rewarded-video offer (code 101), the help chooser (50) and the help
+    // pages (40 and 41 over the chooser, 42 alone), all parked popups. The
+    // offer and the pages are rebuilt on each opening, the chooser is built
+    // with the screen.
+    struct PlayPopups {
+        ui::ParkedPopup videoOffer;  // "watch_vedio_popup.png" with its two buttons
+        engine::Sprite* watchButton = nullptr;
+        engine::Sprite* watchCloseButton = nullptr;
+        ui::ParkedPopup helpChooser;  // "help_penal.png", two topics (tags 1, 2) and close
+        engine::Sprite* topicButtons[2] = {};
+        engine::Sprite* chooserClose = nullptr;
+        ui::ParkedPopup helpPages;  // board, pages, NEXT/PREV and close
+        std::unique_ptr<ui::PagedHelp> help;
+    };
+    PlayPopups popups;
+    int help_page_count = 0;   // pages of the help pages popup: 5, 3 or 8
+    int help_page_offset = 0;  // the first page's number minus 1: 0 or 5
+    int help_page_index = 0;   // the page shown, 0-based
+    // The per-frame reward poll after a video was asked for (key "checkIsAdLoad").
+    ui::RewardPoll video_poll{*this, "checkIsAdLoad"};
+
+    // Builds and slides in the video offer (Scale_Layer 101 while no popup is open).
+    void Video_Popup_Create();
+    // Asks the ad mediation for a rewarded video and (re)starts the reward poll.
+    void showRewardAd();
+    // Builds the help chooser, parked (screen build).
     void help1_layer_Create();
+    // Builds and slides in the help pages for action_int 40 (pages 1-5),
+    // 41 (pages 6-8) or 42 (pages 1-8).
+    void help_layer_Create();
     void videoOfferTouch(engine::Vec2 world);
     void helpChooserTouch(engine::Vec2 world);
     void helpPagesTouch(engine::Vec2 world);
+    // What a watched video gives (the package puzzle: one hint, the counter
+    // rebuilt) and when the poll ends without one (on state 2).
+    virtual void grantVideoHint();
+    virtual bool videoPollGivesUp(int state) const;
+    // The pictures and places of the help pages (the package puzzle's by default).
+    virtual ui::PagedHelpLook helpPagesLook() const;
     // The back key (key code 6): closes the popup on top or leaves to the puzzle selection.
     void onBackKey();
     virtual void actionUndo();         // 20

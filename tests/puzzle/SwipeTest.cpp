@@ -183,6 +183,11 @@ TEST_F(Swipe, ButtonTapPressesLocksAndDelays) {
     tapBar(1);
     EXPECT_EQ(screen->action_int, 50);
     advance(0.8);
+    EXPECT_TRUE(issubPopupOpen);  // the help chooser covers the bar: close it first
+    tap(screen->popups.chooserClose->getParent()->convertToWorldSpace(
+        screen->popups.chooserClose->getPosition()));
+    advance(1.3);
+    EXPECT_FALSE(issubPopupOpen);
     tapBar(7);
     EXPECT_EQ(screen->action_int, 2);
 }

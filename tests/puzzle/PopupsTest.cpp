@@ -67,7 +67,8 @@ class Popups : public PlayFixture {
     }
     std::vector<std::string> pagePictures() const {
         std::vector<std::string> names;
-        for (const engine::Sprite* page : screen->popups.help->pages()) names.push_back(page->getTextureName());
+        for (const engine::Sprite* page : screen->popups.help->pages())
+            names.push_back(page->getTextureName());
         return names;
     }
 };
@@ -149,13 +150,12 @@ TEST_P(VideoOffer, OneHintForAWatchedVideoAndNothingOtherwise) {
     EXPECT_FALSE(screen->touch_lock);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, VideoOffer,
-    ::testing::Values(OfferCase{"watched", true, true, Then::WatchToTheEnd, 1, 0},
-                      OfferCase{"dismissed", true, true, Then::CloseTheVideoEarly, 0, 0},
-                      OfferCase{"noVideoAvailable", false, true, Then::NoVideo, 0, 1},
-                      OfferCase{"offerClosed", true, false, Then::NoVideo, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, VideoOffer,
+                         ::testing::Values(OfferCase{"watched", true, true, Then::WatchToTheEnd, 1, 0},
+                                           OfferCase{"dismissed", true, true, Then::CloseTheVideoEarly, 0, 0},
+                                           OfferCase{"noVideoAvailable", false, true, Then::NoVideo, 0, 1},
+                                           OfferCase{"offerClosed", true, false, Then::NoVideo, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Help chooser and help pages -------------------------------------------------------------
 
@@ -302,8 +302,8 @@ TEST_P(BackKey, ClosesThePopupOnTop) {
     advance(1.0);
     EXPECT_EQ(screen->action_int, c.codeAfter);
     EXPECT_EQ(issubPopupOpen, c.stillCovered);
-    for (const ui::ParkedPopup* popup : {&screen->popups.videoOffer, &screen->popups.helpPages,
-                                         &screen->wordsList.popup})
+    for (const ui::ParkedPopup* popup :
+         {&screen->popups.videoOffer, &screen->popups.helpPages, &screen->wordsList.popup})
         if (*popup) {
             EXPECT_TRUE(parked(*popup));
         }

@@ -1027,22 +1027,23 @@ def daily_demo(p):
 HELP_PAGES = {
     1: ("HOW TO PLAY", trace_demo,
         "Press a letter and slide your finger over the letters next to it, in any direction, "
-        "even diagonally. Lift your finger to try the word."),
+        "even diagonally. Slide back onto the previous letter to drop it. Lift your finger to "
+        "try the word."),
     2: ("FIND THE WORDS", words_demo,
-        "The boxes below the grid show the words to find, one box per letter. A found word "
-        "flies off the board and the letters above it drop down."),
+        "Only the words in the boxes below the grid clear letters: a found word flies off and "
+        "the letters above it drop down. So the order matters: one word can split another."),
     3: ("STARS & ATTEMPTS", stars_demo,
-        "Each word you trace counts as an attempt (a new bonus word does not). Solve the puzzle "
-        "without a miss to win three stars and a medal."),
+        "Every word you try is an attempt, and so is a word found again after an undo (a new "
+        "bonus word is not). Solve the puzzle without a miss for three stars and a medal."),
     4: ("HINTS", hint_demo,
         "Stuck? Tap HINTS to show the next letter of a word. Each hint uses one of your hints, "
         "but on puzzles you have already solved, hints are free."),
     5: ("UNDO & RESET", undo_demo,
-        "UNDO takes back the last word you found. RESET starts the puzzle again, and your "
-        "attempts count from zero."),
+        "Letters left that make no word? UNDO takes back the last word you found. RESET starts "
+        "the puzzle again, and your attempts count from zero."),
     6: ("BONUS WORDS", bonus_demo,
-        "Each puzzle hides bonus words. Trace them on the same grid: a new one costs no attempt. "
-        "The word list shows what is left."),
+        "Some puzzles also hide bonus words. Trace them on the same grid: a new one costs no "
+        "attempt and clears no letters. The word list shows what is left."),
     7: ("QUESTS", quest_demo,
         "Quests are goals that earn you free hints. Tap the chest on the level screens to see "
         "them, and collect your hints when a bar is full."),

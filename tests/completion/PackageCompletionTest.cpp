@@ -106,6 +106,7 @@ TEST_F(PackageCompletionTest, TheSubPackageEndReachesTheFileInOneFlush) {
     setInt("hint_unit", 10);
     setInt("Rendum_Word", 1);
     setInt("level_info_1", 3);
+    store().setBoolForKey("Fist_time_User", true);  // no first-play help over the board
     open(1, 3, 20);
     solve20();
     ASSERT_EQ(getInt(game::unlockedPuzzleKey(1, 3)), 21);
@@ -131,6 +132,7 @@ TEST_F(PackageCompletionTest, TheSubPackageEndReachesTheFileInOneFlush) {
 
 TEST_F(PackageCompletionTest, ASecondCompletionOfPuzzle20AddsNothing) {
     setInt("level_info_1", 3);
+    store().setBoolForKey("Fist_time_User", true);  // no first-play help over the board
     open(1, 3, 20);
     solve20();
     ASSERT_EQ(sub_level_int, 4);

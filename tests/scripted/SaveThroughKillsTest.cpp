@@ -36,9 +36,11 @@ namespace fs = std::filesystem;
 // From the splash through Play into the player's current puzzle, then
 // `puzzles` times: trace MOST, wait for the completion (and the loading screen
 // after puzzles 5, 10, 15, 20), press Next, and press the package panel's next
-// button in case the puzzle was a sub-package's last.
+// button in case the puzzle was a sub-package's last. The first puzzle ever
+// opens the help pages by itself: their close button (nothing is there on a
+// later puzzle).
 std::string playScript(int puzzles) {
-    std::string s = "wait 5.8\ndown 320 525\nup 320 525\nwait 4\n";
+    std::string s = "wait 5.8\ndown 320 525\nup 320 525\nwait 4\ndown 557 924\nup 557 924\nwait 1.5\n";
     for (int i = 0; i < puzzles; ++i)
         s += "down 451 470\nmove 189 730\nmove 189 470\nmove 451 730\nup 451 730\n"
              "wait 8\n"

@@ -22,12 +22,18 @@ class PlayerPath : public ScreenFixture {
         app::writeFirstRunDefaults();
     }
 
-    // Home, Play, and the puzzle screen once it takes touches.
+    // Home, Play, and the puzzle screen once it takes touches (the help pages
+    // that the very first puzzle opens by itself closed first).
     play_area* playFromHome() {
         Main_Screen* home = openHome();
         tapNode(home->playButton());
         advance(0.6 + 3.0);
-        return runningScreen<play_area>();
+        play_area* screen = runningScreen<play_area>();
+        if (screen && issubPopupOpen && screen->action_int == 42 && screen->popups.help) {
+            tapNode(screen->popups.help->closeButton());
+            advance(1.2);
+        }
+        return screen;
     }
 
     // Solves the puzzle and waits for the pushed loading screen to run and pop.

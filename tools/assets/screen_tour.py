@@ -257,8 +257,11 @@ def first_run(m, out, levels):
     t.tap(m.pp(320, 810))
     t.wait(1.6)
     t.shot("shop_video")
-    t.tap(m.pp(435, 425))
-    t.wait(1.0)
+    t.tap(m.pp(215, 425))  # Watch: the demo video, then the reward
+    t.wait(1.2)
+    t.shot("shop_demo_video")
+    t.wait(5.5)
+    t.shot("shop_rewarded")
     t.tap(m.vs(63, 1076, 1))
     t.wait(1.0)
     t.tap(m.vs(56, 1075, 1))
@@ -331,15 +334,21 @@ def progress(m, out, levels):
                 t.wait(0.6)
                 t.shot("already_found")
                 t.wait(1.6)
+        if 2 <= p <= 12:
+            t.wait(1.2)  # the bottom bar has slid in
         if 2 <= p <= 11:
             t.tap(m.vs(555, 50))
             t.wait(1.0)
         if p == 12:
+            # No hints left: the video offer, the demo video, the reward.
             t.tap(m.vs(555, 50))
             t.wait(1.6)
             t.shot("video_offer")
-            t.tap(m.pp(435, 425))
+            t.tap(m.pp(215, 425))
             t.wait(1.2)
+            t.shot("demo_video")
+            t.wait(5.5)
+            t.shot("video_rewarded")
         t.solve(pz, misses=[0, 1, 3, 16][p % 4])
         if p in (5, 20):
             # The loading screen is pushed as the completion starts and covers

@@ -76,7 +76,8 @@ void ScreenFixture::solve(play_area* screen) {
     ASSERT_NE(screen, nullptr);
     // A trace that finds nothing (a popup over the board) must not loop forever.
     for (int tries = 0; !screen->isSolved(); ++tries) {
-        ASSERT_LT(tries, 2 * static_cast<int>(screen->model.words.size()) + 2) << "the words do not get found";
+        ASSERT_LT(tries, 2 * static_cast<int>(screen->model.words.size()) + 2)
+            << "the words do not get found";
         std::vector<int> path;
         for (size_t j = 0; j < screen->model.words.size() && path.empty(); ++j)
             if (!screen->board.wordFound[j]) path = findPath(*screen, screen->model.words[j]);

@@ -16,6 +16,11 @@
 // and saving is retried every few seconds of flushes and at checkpoint() and
 // close(). saveProblem() then says why, in words for the player.
 //
+// For crash tests: with the environment variable QUILLIMAR_FLUSH_LOG set to a
+// file (or /dev/fd/N of a pipe) when a file is opened, every committed flush
+// is appended to it, after its commit, as "key<TAB>value" lines for the keys
+// it wrote and then "flushed".
+//
 // Reading a key with another type than it was written with converts the
 // value: numbers read as bool are true when non-zero, bools read as numbers
 // are 1 or 0, a float read as int is truncated towards zero (clamped to the

@@ -34,10 +34,11 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// The whole file, generated once by the real tool (it is single-threaded).
+// The whole file, generated once by the real tool on two worker threads (its
+// budget is 60 s on 2 cores: run it under taskset -c 0,1 to check that).
 void BM_GenerateWholeFile(benchmark::State& state) {
     const std::string out = "/tmp/bench_levels_LevelInfo.plist";
-    const std::string command = std::string(LEVEL_GENERATOR_PATH) + " --out " + out + " >/dev/null";
+    const std::string command = std::string(LEVEL_GENERATOR_PATH) + " --jobs 2 --out " + out + " >/dev/null";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0) {

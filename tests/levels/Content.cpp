@@ -296,7 +296,7 @@ double difficulty(const Measure& m, const std::vector<std::string>& listed, int 
     for (const std::string& w : listed) rarity += std::log10(100000.0 / (words().countOf(w) + 1.0));
     rarity /= static_cast<double>(listed.size());
     return -std::log2(std::max(m.randomWin, 1e-6)) + (1.0 - m.orderShare) + 0.5 * std::max(0.0, rarity) +
-           0.25 * (n - 2);
+           (n - 2);
 }
 
 // --- Tracing words -------------------------------------------------------------------

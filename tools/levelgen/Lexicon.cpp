@@ -50,13 +50,6 @@ bool readWordList(const std::string& path, std::unordered_set<std::string>& into
 
 }  // namespace
 
-bool isEverydayTwoLetterWord(const std::string& w) {
-    static const std::unordered_set<std::string> kWords = {
-        "AM", "AN", "AS", "AT", "BE", "BY", "DO", "GO", "HE", "IF", "IN", "IS", "IT",
-        "ME", "MY", "NO", "OF", "OH", "ON", "OR", "SO", "TO", "UP", "US", "WE"};
-    return kWords.count(w) != 0;
-}
-
 bool isPlainInflectionPair(const std::string& a, const std::string& b) {
     const std::string& shortW = a.size() <= b.size() ? a : b;
     const std::string& longW = a.size() <= b.size() ? b : a;
@@ -251,14 +244,13 @@ bool Lexicon::isListable(int id) const {
     const std::string& w = words_[static_cast<size_t>(id)];
     if (isVariant(id) || isNeverListed(w) || countOf(id) < kMinListedCount) return false;
     if (isRareInflection(w) || isInflectedFunctionWord(w)) return false;
-    return w.size() >= 3 || isEverydayTwoLetterWord(w);
+    return w.size() >= 3;
 }
 
 bool Lexicon::isListable(int id, const WordRule& rule) const {
     if (!isListable(id) || sizeOf(id) > rule.maxSize || countOf(id) < rule.minCount) return false;
     const std::string& w = words_[static_cast<size_t>(id)];
-    // The 2 x 2 grids' everyday two-letter words are function words by nature.
-    return !rule.contentOnly || w.size() == 2 || !isFunctionWord(w);
+    return !rule.contentOnly || !isFunctionWord(w);
 }
 
 }  // namespace levelgen

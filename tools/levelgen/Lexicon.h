@@ -67,8 +67,7 @@ class Lexicon {
 
     // The rules every listed word meets: not a variant, not offensive or
     // never listed, used at least 5 times, no rare inflection, no inflected
-    // function word, 3+ letters (2-letter words only from a short list of
-    // everyday words, for the 2 x 2 grids).
+    // function word, 3+ letters.
     bool isListable(int id) const;
     // isListable and the rule of one stretch of the climb.
     bool isListable(int id, const WordRule& rule) const;
@@ -91,9 +90,6 @@ class Lexicon {
     std::vector<Theme> themes_;
     std::vector<std::string> themeProblems_;
 };
-
-// Everyday two-letter words allowed on 2 x 2 grids.
-bool isEverydayTwoLetterWord(const std::string& upperWord);
 
 // A is B with S, ES, D or ED added: a puzzle never lists both.
 bool isPlainInflectionPair(const std::string& a, const std::string& b);

@@ -32,7 +32,7 @@ double difficultyOf(const Analysis& a, const std::vector<int>& counts, int n) {
     double rarity = 0;
     for (int c : counts) rarity += std::log10(100000.0 / (c + 1.0));
     if (!counts.empty()) rarity /= static_cast<double>(counts.size());
-    return loss + orderLoss + 0.5 * std::max(0.0, rarity) + 0.25 * (n - 2);
+    return loss + orderLoss + 0.5 * std::max(0.0, rarity) + (n - 2);
 }
 
 namespace {
@@ -127,12 +127,9 @@ bool PuzzleMaker::chooseLengths(const PuzzleSpec& plan, Rng& rng, std::vector<in
     const int total = plan.n * plan.n;
     lengths.clear();
     if (plan.n == 2) {
-        // One four-letter word, or two everyday two-letter words.
-        if (rng.below(3) == 0) {
-            lengths = {2, 2};
-        } else {
-            lengths = {4};
-        }
+        // One four-letter word: the first puzzles of all are sure wins, and
+        // easier than any 3 x 3 one.
+        lengths = {4};
         return true;
     }
     const int lo = std::max({1, plan.minWords, (total + plan.maxLen - 1) / plan.maxLen});
@@ -173,7 +170,6 @@ bool PuzzleMaker::chooseWords(const PuzzleSpec& plan, Rng& rng, std::vector<std:
         for (int tries = 0; tries < 8; ++tries) {
             const int id = ids[static_cast<size_t>(rng.below(static_cast<int>(ids.size())))];
             const std::string& w = lexicon_.words()[static_cast<size_t>(id)];
-            if (len == 2 && !isEverydayTwoLetterWord(w)) continue;
             bool clash = false;
             for (const auto& other : words) clash = clash || other == w || isPlainInflectionPair(other, w);
             if (clash) continue;

@@ -362,8 +362,7 @@ bool makePackage(const Lexicon& lexicon, uint64_t seed, int L, std::vector<std::
             // The first puzzles of all open on 2 x 2 grids.
             if (L == 1 && S == 1 && P <= 4) {
                 plan.n = 2;
-                plan.minLen = 2;
-                plan.maxLen = 4;
+                plan.minLen = plan.maxLen = 4;
             }
             plan.words.maxSize = band.maxSize;
             plan.words.minCount = band.minCount;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/EngineFixture.h"
+#include "engine/Database.h"
 #include "engine/KeyValueStore.h"
 #include "quests/GameServicesStore.h"
 
@@ -479,6 +480,31 @@ TEST_F(StoreTest, ASaveThatCannotBeOpenedIsLeftAloneAndRetried) {
 
     store().open(path);
     EXPECT_EQ(store().getIntegerForKey("hint_unit"), 4);
+}
+
+// Another program holding the save's write lock (here a second connection
+// in a write transaction) makes flushes fail as busy: the file stays where it
+// is, the changes stay readable, and the first flush after the lock is gone
+// saves them.
+TEST_F(StoreTest, ALockHeldElsewhereKeepsTheChangesUntilItIsGone) {
+    makePlayerSave(dbPath());
+    store().open(dbPath().string());
+    engine::Database other;
+    ASSERT_TRUE(other.open(dbPath().string()));
+    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES ('other', 1, 1);"));
+    store().setIntegerForKey("hint_unit", 41);
+    store().flush();
+    EXPECT_NE(store().saveProblem().find("another program"), std::string::npos) << store().saveProblem();
+    EXPECT_EQ(store().getIntegerForKey("hint_unit"), 41);
+    EXPECT_EQ(store().movedAsidePath(), "");
+
+    ASSERT_TRUE(other.execute("ROLLBACK;"));
+    other.close();
+    store().flush();
+    EXPECT_EQ(store().saveProblem(), "");
+    store().open(dbPath().string());
+    EXPECT_EQ(store().getIntegerForKey("hint_unit"), 41);
+    EXPECT_EQ(store().getIntegerForKey("Leaderboard_Star"), 412);
 }
 
 // A write that fails (here: the file-size limit, as a full disk would) is

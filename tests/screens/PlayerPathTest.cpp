@@ -106,5 +106,21 @@ TEST_F(PlayerPath, PuzzleTwentyOpensTheNextSubPackage) {
     EXPECT_EQ(Sub_level_sub_int, 1);
 }
 
+// A save left by a kill between the last puzzle's completion and the opening
+// of the next sub-package (U = 21, the next one closed) is repaired at
+// launch, and Play goes to the next sub-package's first puzzle, not to a
+// puzzle 21 that does not exist.
+TEST_F(PlayerPath, ASaveStuckAfterPuzzleTwentyIsRepairedAtLaunch) {
+    setInt("Save_Format_Int_1_1_1_1001", 21);
+    setInt("level_info_1", 1);
+    app::writeLaunchKeys();
+    EXPECT_EQ(getInt("level_info_1"), 2);
+    play_area* screen = playFromHome();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(lavel_int, 1);
+    EXPECT_EQ(sub_level_int, 2);
+    EXPECT_EQ(Sub_level_sub_int, 1);
+}
+
 }  // namespace
 }  // namespace screentest

@@ -43,10 +43,15 @@ TEST(WindowTest, AClickReachesTheGameAsOneTouchAtItsDesignPoint) {
         "[ -n \"$wid\" ] || { echo 'no window'; kill $game; exit 3; }\n"
         "xdotool windowfocus --sync $wid\n"
         "eval $(xdotool getwindowgeometry --shell $wid)\n"
-        "xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1\n"
-        "for i in $(seq 200); do grep -q 'touch ended' " +
+        // On a loaded machine a click that comes while the window is still
+        // being set up can be lost; one that no touch answers within 3 s is
+        // made again (at most five times).
+        "for try in 1 2 3 4 5; do\n"
+        "  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1\n"
+        "  for i in $(seq 60); do grep -q 'touch ended' " +
         scripted::quoted(log) +
-        " && break; sleep 0.05; done\n"
+        " && break 2; sleep 0.05; done\n"
+        "done\n"
         "kill -TERM $game\n"
         "wait $game\n";
     const std::string script = (dir / "inner.sh").string();

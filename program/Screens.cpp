@@ -11,6 +11,7 @@
 #include "game/Globals.h"
 #include "puzzle/play_area.h"
 #include "screens/Main_Screen.h"
+#include "screens/Shop_Screen.h"
 #include "screens/level_Screen.h"
 #include "screens/sub_level_Screen.h"
 #include "ui/Layout.h"
@@ -26,21 +27,6 @@ engine::ScenePtr homeInstead() {
     return ui::makeScene<Main_Screen>();
 }
 
-// Stand-in for the shop (Shop_Screen): an empty scene that pops itself on its
-// first frame, clearing `Shop_open` as the shop does when it closes, so the
-// screen underneath (the home screen, or the puzzle screen that set the flag)
-// comes back as it was and takes touches again.
-engine::ScenePtr shopStandIn() {
-    auto scene = engine::Scene::create();
-    scene->scheduleOnce(
-        [](float) {
-            Shop_open = false;
-            ui::pop();
-        },
-        0.0f, "Shop_Screen");
-    return scene;
-}
-
 }  // namespace
 
 void registerScreens() {
@@ -50,12 +36,12 @@ void registerScreens() {
     ui::registerScreen(ui::kPuzzleScreen, ui::makeScene<play_area>);
     ui::registerScreen(ui::kPackageScreen, ui::makeScene<level_Screen>);
     ui::registerScreen(ui::kPuzzleSelectionScreen, ui::makeScene<sub_level_Screen>);
+    ui::registerScreen(ui::kShopScreen, ui::makeScene<Shop_Screen>);
 
     // Stand-ins, each until its screen's issue lands.
     ui::registerScreen(ui::kSettingsScreen, homeInstead);     // Setting_view
     ui::registerScreen(ui::kDailyPuzzleScreen, homeInstead);  // daily_puzzle
     ui::registerScreen(ui::kQuestsScreen, homeInstead);       // Quest_View
-    ui::registerScreen(ui::kShopScreen, shopStandIn);         // Shop_Screen
 }
 
 }  // namespace program

@@ -287,26 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BarCase{1, "", true},
                       BarCase{2, "open https://play.google.com/store/apps/developer?id=", false},
                       BarCase{3, "open https://www.facebook.com/", false},
-                      BarCase{4, "ShareGameLink https://play.google.com/store/apps/details?id=", false},
-                      BarCase{6, "", false}),
+                      BarCase{4, "ShareGameLink https://play.google.com/store/apps/details?id=", false}),
     [](const auto& info) { return "Button" + std::to_string(info.param.button); });
-
-// Until the shop exists its stand-in pops at once and clears the shop flag,
-// so the home screen takes touches again.
-TEST_F(HomeScreenTest, ShopStandInReturnsToThisScreen) {
-    Main_Screen* home = openHome();
-    Shop_open = true;  // as the puzzle screen sets it before it opens the shop
-    ui::push(ui::kShopScreen);
-    step();
-    EXPECT_NE(runningScreen<Main_Screen>(), home);
-    step(2);
-    EXPECT_EQ(runningScreen<Main_Screen>(), home);
-    EXPECT_FALSE(Shop_open);
-    advance(1.1);
-    tapNode(home->barButton(8));
-    advance(0.4);
-    EXPECT_TRUE(issubPopupOpen);
-}
 
 TEST_F(HomeScreenTest, ShareUnlocksItsAchievementAndBlocksTheBarWhileRunning) {
     PlayServiceBridge::getInstance()->connect();

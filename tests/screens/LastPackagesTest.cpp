@@ -129,7 +129,9 @@ TEST_F(LastPackages, ThePanelsNextStartsVarietysFirstPuzzle) {
 TEST_F(LastPackages, PlayAfterExtremeReplaysItsLastPuzzleWhichLeadsOnToVariety) {
     setInt(game::levelInfoKey(4), 9);
     setInt(game::unlockedPuzzleKey(4, 8), 21);
-    setInt(game::subPackagePanelKey(4, 8), 1);  // its panel was shown before
+    setInt(game::subPackagePanelKey(4, 8), 1);                          // its panel was shown before
+    setInt(game::puzzleRecordKey(4, 8, 20, game::kWordCountIndex), 3);  // and the puzzle solved
+    setInt(game::puzzleRecordKey(4, 8, 20, 3 + 2), 2);
     play_area* puzzle = playFromHome();
     ASSERT_NE(puzzle, nullptr);
     EXPECT_EQ(lavel_int, 4);
@@ -139,11 +141,40 @@ TEST_F(LastPackages, PlayAfterExtremeReplaysItsLastPuzzleWhichLeadsOnToVariety) 
     tapNode(puzzle->completion.buttons[4]);  // the panel's repeat form moves on
     advance(1.0);
     EXPECT_EQ(lavel_int, 5);
+    EXPECT_EQ(sub_level_int, 1);
     tapNode(puzzle->packagePanel.close);
     advance(0.6 + 3.1);
     auto* package = runningScreen<level_Screen>();
     ASSERT_NE(package, nullptr);
     EXPECT_EQ(package->title()->getString(), "Variety");
+}
+
+// Hard's last puzzle leads back to Easy, not on to Extreme: its panel's level
+// button (repeat form) goes to Easy's package screen.
+TEST_F(LastPackages, HardsLastPuzzleLeadsBackToEasyByTheLevelButton) {
+    setInt(game::levelInfoKey(3), 9);
+    setInt(game::unlockedPuzzleKey(3, 8), 21);
+    setInt(game::subPackagePanelKey(3, 8), 1);                          // its panel was shown before
+    setInt(game::puzzleRecordKey(3, 8, 20, game::kWordCountIndex), 3);  // and the puzzle solved
+    setInt(game::puzzleRecordKey(3, 8, 20, 3 + 2), 2);
+    lavel_int = 3;
+    sub_level_int = 8;
+    Sub_level_sub_int = 20;
+    show(play_area::createScene());
+    advance(1.5);
+    auto* puzzle = runningScreen<play_area>();
+    ASSERT_NE(puzzle, nullptr);
+    solveToThePanel(puzzle);
+    tapNode(puzzle->completion.buttons[4]);
+    advance(1.0);
+    ASSERT_NE(puzzle->packagePanel.next, nullptr);
+    EXPECT_EQ(puzzle->packagePanel.next->getTag(), 200);  // the level button
+    EXPECT_EQ(lavel_int, 1);                              // moving on from Hard returns to Easy
+    tapNode(puzzle->packagePanel.next);
+    advance(0.6 + 3.1);
+    auto* package = runningScreen<level_Screen>();
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->title()->getString(), "Easy");
 }
 
 // The jump board leads to the package before, also from the last two

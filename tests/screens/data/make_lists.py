@@ -21,7 +21,7 @@ levels = {}
 for L in range(1, 6):
     pkg = {"size": {str(s): "%dx%d grid, %d words" % (s + 1, s + 1, s) for s in range(1, 9)}}
     pkg["Sub_level_1"] = sub if L == 1 else {"sub_level_Sub_1": puzzle(grids3[L % 4])}
-    if L == 4:
+    if L in (3, 4):
         pkg["Sub_level_8"] = {"sub_level_Sub_20": puzzle("SUNCARPEN")}
     levels["Level_%d" % L] = pkg
 targets = [1, 7, 20, 1, 30, 2, 400, 15, 20, 1, 50, 11, 30, 15, 400, 1, 20, 1, 25, 50]
@@ -35,7 +35,7 @@ data = {"Levels": levels, "Quest": quests, "Daily": daily}
 out = plistlib.dumps(data, sort_keys=True).decode()
 header = ('<!-- Package and puzzle lists: every package with its row texts; sub-package 1/1\n'
           '     with grids of every shape (2x2, lower case, 4x4, 8x8; 3x3 rows-words elsewhere)\n'
-          '     and puzzle 19 missing; 4/8/20 and the first puzzles of the packages are\n'
+          '     and puzzle 19 missing; 3/8/20, 4/8/20 and the first puzzles of the packages are\n'
           '     3 x 3 grids whose words are their rows. The 20 quests with their targets, and\n'
           '     the daily puzzles of the folded day 118/1/14 (14 May). -->\n')
 out = out.replace('<plist version="1.0">', header + '<plist version="1.0">', 1)

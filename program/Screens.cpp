@@ -11,6 +11,7 @@
 #include "game/Globals.h"
 #include "puzzle/play_area.h"
 #include "screens/Main_Screen.h"
+#include "screens/Setting_view.h"
 #include "screens/Shop_Screen.h"
 #include "screens/level_Screen.h"
 #include "screens/sub_level_Screen.h"
@@ -37,9 +38,9 @@ void registerScreens() {
     ui::registerScreen(ui::kPackageScreen, ui::makeScene<level_Screen>);
     ui::registerScreen(ui::kPuzzleSelectionScreen, ui::makeScene<sub_level_Screen>);
     ui::registerScreen(ui::kShopScreen, ui::makeScene<Shop_Screen>);
+    ui::registerScreen(ui::kSettingsScreen, ui::makeScene<Setting_view>);
 
     // Stand-ins, each until its screen's issue lands.
-    ui::registerScreen(ui::kSettingsScreen, homeInstead);     // Setting_view
     ui::registerScreen(ui::kDailyPuzzleScreen, homeInstead);  // daily_puzzle
     ui::registerScreen(ui::kQuestsScreen, homeInstead);       // Quest_View
 }

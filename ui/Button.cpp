@@ -27,11 +27,11 @@ void TouchLock::releaseAfter(float seconds) {
     owner_.scheduleOnce([this](float) { release(); }, seconds, key_);
 }
 
-engine::ActionPtr pressAnimation() {
+engine::ActionPtr pressAnimation(float scale) {
     return engine::sequence({
-        engine::scaleTo(0.1f, 0.9f, 1.0f),
-        engine::scaleTo(0.1f, 1.0f, 0.9f),
-        engine::scaleTo(0.1f, 1.0f),
+        engine::scaleTo(0.1f, 0.9f * scale, scale),
+        engine::scaleTo(0.1f, scale, 0.9f * scale),
+        engine::scaleTo(0.1f, scale),
     });
 }
 

@@ -74,8 +74,9 @@ class TouchLock {
     bool held_ = false;
 };
 
-// The press animation: scale to (0.9, 1.0), to (1.0, 0.9), back to 1.0, 0.1 s each.
-engine::ActionPtr pressAnimation();
+// The press animation: scale to (0.9, 1.0), to (1.0, 0.9), back to 1.0, 0.1 s each;
+// for a button drawn at another scale, the same figures times that scale.
+engine::ActionPtr pressAnimation(float scale = 1.0f);
 // Runs the press animation on `button` (nothing for no button).
 void playPress(engine::Node* button);
 

@@ -27,18 +27,25 @@ PagedHelp::PagedHelp(engine::Node& layer, const std::vector<std::string>& pages,
     prev_ = addSprite(layer, look.prevFlipped ? look.next : look.prev, look.prevAt);
     prev_->setFlippedX(look.prevFlipped);
     close_ = addSprite(layer, look.close, look.closeAt);
+    arrowScale_ = look.arrowScale;
+    next_->setScale(arrowScale_);
+    prev_->setScale(arrowScale_);
     setEnabled(next_, pageCount() > 1);
     setEnabled(prev_, false);
 }
 
 PagedHelp::Tap PagedHelp::touch(TouchLock& lock, engine::Vec2 world) {
+    auto pressArrow = [&](engine::Sprite* arrow) {
+        lock.take(kLockSeconds);
+        arrow->runAction(pressAnimation(arrowScale_));
+    };
     if (tapped(lock, next_, world, true)) {
-        press(lock, next_);
+        pressArrow(next_);
         turnTo(page_ + 1);
         return Tap::Next;
     }
     if (tapped(lock, prev_, world, true)) {
-        press(lock, prev_);
+        pressArrow(prev_);
         turnTo(page_ - 1);
         return Tap::Prev;
     }

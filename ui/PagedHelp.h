@@ -36,6 +36,7 @@ struct PagedHelpLook {
     bool prevFlipped = false;  // PREV drawn as the NEXT picture mirrored
     engine::Vec2 nextAt{415, 235};
     engine::Vec2 prevAt{200, 235};
+    float arrowScale = 1.0f;  // both arrows are drawn (and pressed) at this scale
     std::string close = "hidden_word_close_btn.png";
     engine::Vec2 closeAt{557, 924};
 };
@@ -74,6 +75,7 @@ class PagedHelp {
     engine::Sprite* close_ = nullptr;
     std::vector<engine::Sprite*> pages_;
     int page_ = 0;
+    float arrowScale_ = 1.0f;
 };
 
 }  // namespace ui

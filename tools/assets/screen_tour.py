@@ -449,6 +449,34 @@ def lists(m, out, levels):
     return t
 
 
+def settings_tour(m, out, levels):
+    """A fresh installation's settings: the audio switch both ways and the help's
+    five pages."""
+    t = Tour(m, out, "d")
+    t.wait(6.1)
+    t.tap(m.vs(55, 105))
+    t.wait(1.2)
+    t.shot("settings")
+    t.tap(m.pp(320, 650))
+    t.wait(0.3)
+    t.shot("settings_audio_off")
+    t.tap(m.pp(320, 650))
+    t.wait(0.3)
+    t.tap(m.pp(320, 510))
+    t.wait(0.7)
+    t.shot("settings_help_1")
+    for page in range(2, 6):
+        t.tap(m.pp(415, 235))
+        t.wait(0.9)
+        t.shot("settings_help_%d" % page)
+    t.tap(m.pp(557, 924))
+    t.wait(1.0)
+    t.tap(m.vs(57, 1083, 1))
+    t.wait(1.6)
+    t.shot("home_after_settings")
+    return t
+
+
 def main(argv):
     exe, level_file, out = argv[1], argv[2], argv[3]
     sizes = argv[4:] or ["640x1136", "1080x2340", "1536x2048"]
@@ -460,7 +488,7 @@ def main(argv):
         d = os.path.join(out, size)
         os.makedirs(d, exist_ok=True)
         shots = []
-        for make in (first_run, progress, lists):
+        for make in (first_run, progress, lists, settings_tour):
             tour = make(m, d, levels)
             data = os.path.join(d, "data_" + tour.tag)
             subprocess.run(["rm", "-rf", data])

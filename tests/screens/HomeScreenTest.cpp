@@ -253,7 +253,7 @@ TEST_F(HomeScreenTest, DailyPanelLockPanelAndBackKey) {
 struct BarCase {
     int button;
     const char* hostCall;  // the start of the host call or the link opened ("open URL"), or
-    bool leaves;           // a new home screen replaces this one (the stand-in for settings)
+    const char* opens;     // the screen that replaces this one, or "" for none
 };
 
 class BarButtons : public HomeScreenTest, public ::testing::WithParamInterface<BarCase> {};
@@ -271,10 +271,10 @@ TEST_P(BarButtons, Act) {
         ASSERT_FALSE(effects.empty()) << c.hostCall;
         EXPECT_EQ(effects.back().rfind(c.hostCall, 0), 0u) << effects.back();
     }
-    if (c.leaves) {
-        auto* next = runningScreen<Main_Screen>();
-        ASSERT_NE(next, nullptr);
-        EXPECT_NE(next, home);
+    if (*c.opens != '\0') {
+        auto* scene = director().getRunningScene();
+        ASSERT_TRUE(scene != nullptr && scene->getChildrenCount() > 0);
+        EXPECT_STREQ(scene->getChildren().front()->typeName(), c.opens);
     } else {
         EXPECT_EQ(runningScreen<Main_Screen>(), home);
         advance(0.5);
@@ -284,10 +284,10 @@ TEST_P(BarButtons, Act) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bar, BarButtons,
-    ::testing::Values(BarCase{1, "", true},
-                      BarCase{2, "open https://play.google.com/store/apps/developer?id=", false},
-                      BarCase{3, "open https://www.facebook.com/", false},
-                      BarCase{4, "ShareGameLink https://play.google.com/store/apps/details?id=", false}),
+    ::testing::Values(BarCase{1, "", "Setting_view"},
+                      BarCase{2, "open https://play.google.com/store/apps/developer?id=", ""},
+                      BarCase{3, "open https://www.facebook.com/", ""},
+                      BarCase{4, "ShareGameLink https://play.google.com/store/apps/details?id=", ""}),
     [](const auto& info) { return "Button" + std::to_string(info.param.button); });
 
 TEST_F(HomeScreenTest, ShareUnlocksItsAchievementAndBlocksTheBarWhileRunning) {

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "game/Globals.h"
 #include "puzzle/play_area.h"
+#include "quests/Quest_View.h"
 #include "screens/Main_Screen.h"
 #include "screens/Setting_view.h"
 #include "screens/Shop_Screen.h"
@@ -39,10 +40,10 @@ void registerScreens() {
     ui::registerScreen(ui::kPuzzleSelectionScreen, ui::makeScene<sub_level_Screen>);
     ui::registerScreen(ui::kShopScreen, ui::makeScene<Shop_Screen>);
     ui::registerScreen(ui::kSettingsScreen, ui::makeScene<Setting_view>);
+    ui::registerScreen(ui::kQuestsScreen, ui::makeScene<Quest_View>);
 
     // Stand-ins, each until its screen's issue lands.
     ui::registerScreen(ui::kDailyPuzzleScreen, homeInstead);  // daily_puzzle
-    ui::registerScreen(ui::kQuestsScreen, homeInstead);       // Quest_View
 }
 
 }  // namespace program

@@ -62,7 +62,8 @@ class Board {
 
     // Every set of tiles that spells `word` along neighbouring tiles with the
     // tiles of `removed` gone (at most kMaxPathsPerWord of them).
-    std::vector<uint64_t> paths(const std::string& word, uint64_t removed) const {
+    // Sets *capped when some were left out.
+    std::vector<uint64_t> paths(const std::string& word, uint64_t removed, bool* capped = nullptr) const {
         int at[8][8];  // [column][height from the bottom] -> tile, or -1
         int height[8] = {};
         for (int c = 0; c < n_; ++c) {
@@ -76,6 +77,7 @@ class Board {
         for (int c = 0; c < n_; ++c)
             for (int h = 0; h < height[c] && found.size() < kMaxPathsPerWord; ++h)
                 extend(word, 0, c, h, 0, at, height, found);
+        if (capped && found.size() >= kMaxPathsPerWord) *capped = true;
         return {found.begin(), found.end()};
     }
 
@@ -113,7 +115,7 @@ class Solver {
         if (failed_.count({found, removed})) return false;
         for (size_t i = 0; i < words_.size() && !exhausted_; ++i) {
             if (found >> i & 1) continue;
-            for (uint64_t path : board_.paths(words_[i], removed)) {
+            for (uint64_t path : board_.paths(words_[i], removed, &capped_)) {
                 order_.push_back(i);
                 if (search(found | 1u << i, removed | path)) return true;
                 order_.pop_back();
@@ -125,12 +127,15 @@ class Solver {
     }
     const std::vector<size_t>& order() const { return order_; }
     bool exhausted() const { return exhausted_; }
+    // Whether some word had more ways to be traced than were tried.
+    bool capped() const { return capped_; }
 
   private:
     const Board& board_;
     const std::vector<std::string>& words_;
     int budget_;
     bool exhausted_ = false;
+    bool capped_ = false;
     std::set<std::pair<uint32_t, uint64_t>> failed_;
     std::vector<size_t> order_;
 };
@@ -162,6 +167,22 @@ std::vector<std::string> solveOrder(const std::string& name, const std::vector<s
     std::vector<std::string> out;
     for (size_t i : solver.order()) out.push_back(words[i]);
     return out;
+}
+
+Clearable clearableFrom(const std::string& name, const std::vector<std::string>& words, uint64_t removed,
+                        int searchBudget) {
+    const int side = sideOf(name.size());
+    if (side == 0 || words.size() > static_cast<size_t>(kMaxWords)) return Clearable::Unknown;
+    if (words.empty()) return Clearable::Yes;
+    std::vector<std::string> upperWords;
+    for (const std::string& w : words) {
+        if (w.empty()) return Clearable::Unknown;
+        upperWords.push_back(upperCase(w));
+    }
+    const Board board(upperCase(name), side);
+    Solver solver(board, upperWords, searchBudget);
+    if (solver.search(0, removed)) return Clearable::Yes;
+    return solver.exhausted() || solver.capped() ? Clearable::Unknown : Clearable::No;
 }
 
 std::vector<std::string> puzzleProblems(const std::string& name, const std::string& mainName,

@@ -8,6 +8,7 @@
 // traced (neighbours, diagonals included, each tile once) on the board as the
 // words before it left it, the tiles above a found word falling into its gaps.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,15 @@ std::vector<std::string> puzzleProblems(const std::string& name, const std::stri
 // *exhausted is set).
 std::vector<std::string> solveOrder(const std::string& name, const std::vector<std::string>& words,
                                     int searchBudget, bool* exhausted = nullptr);
+
+// Whether `words` can still all be found, in some order, on the board that
+// `name` has become once the tiles of `removed` are gone (bit t = tile t,
+// 0-based, row by row from the top) and the others have fallen. Unknown when
+// the search ran out of `searchBudget` boards or had to leave out some of the
+// many ways to trace a word, so that a "No" is always certain.
+enum class Clearable { Yes, No, Unknown };
+Clearable clearableFrom(const std::string& name, const std::vector<std::string>& words, uint64_t removed,
+                        int searchBudget);
 
 // Every problem of a level data tree, one line each: where it is
 // ("Level_1/Sub_level_2/sub_level_Sub_3") and what. The five packages of eight

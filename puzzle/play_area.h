@@ -162,6 +162,8 @@ class play_area : public engine::Layer {
         std::vector<engine::Sprite*> stars;
         engine::Label* titleLabel = nullptr;
         engine::Label* unplayableLine = nullptr;  // "This puzzle cannot be played", else null
+        engine::Sprite* deadEndNotice =
+            nullptr;  // "dead_end_notice.png" above the bar, built when first needed
     };
     Hud hud;
 
@@ -224,6 +226,16 @@ class play_area : public engine::Layer {
     void undu_function();
     // Second half of the undo: removed tiles and word boxes come back, the record closes.
     void restat_undu_Funtion();
+
+    // --- Dead ends (play_area_deadend.cpp) ------------------------------------------------------
+    // After a found word that does not solve the puzzle: when no order of the
+    // words still to find can clear the board as it now stands, a notice above
+    // the bar says so 1.0 s later (key "deadEndNotice"). It only informs: it
+    // takes no touch, counts no attempt and writes nothing.
+    void checkDeadEnd();
+    // Takes the notice away and cancels a pending one (undo, reset).
+    void hideDeadEndNotice();
+    bool deadEndNoticeShown() const;
 
     // --- Dispatcher (play_area.cpp) ----------------------------------------------------------------
     // Runs the action selected by action_int (codes in the table in play_area.cpp);

@@ -221,6 +221,7 @@ void play_area::Mini_Box_Create(int per_row) {
 }
 
 void play_area::reset_item() {
+    hideDeadEndNotice();
     board.attempt_count = 0;
     board.found_word_count = 0;
     board.hintCursor = 0;

@@ -7,6 +7,7 @@
 #include "puzzle/play_area.h"
 
 void play_area::undu_function() {
+    hideDeadEndNotice();
     const int s = board.found_word_count;
     if (s < 1 || s >= static_cast<int>(board.undoRecords.size())) return;
     const UndoRecord& record = board.undoRecords[s];

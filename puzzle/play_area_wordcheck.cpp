@@ -102,7 +102,9 @@ void play_area::wordFoundSteps(int j) {
         store.flush();
         action_int = 1;
         reandum_word_create(praise);
+        return;
     }
+    checkDeadEnd();
 }
 
 void play_area::recordFoundWord(int j) {

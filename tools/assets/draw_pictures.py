@@ -493,6 +493,18 @@ def all_found_badge():
     return p
 
 
+@picture("dead_end_notice.png")
+def dead_end_notice():
+    # 600 x 64 parchment strip above the bottom bar; the game writes its text
+    # (one line, about 26 units high) across the middle, (300, 32)
+    p = Picture(600, 64)
+    sh = p.shadow(dy=2, blur=2, opacity=0.45)
+    p.add(rrect(3, 3, 594, 56, 28, PARCH_DARK, extra='filter="%s"' % sh))
+    p.add(rrect(5, 5, 590, 52, 26, p.linear([(0, CREAM), (1, PARCH)])))
+    p.add(rrect(5, 5, 590, 52, 26, "none", "#b4590a", 1.5, 'opacity="0.6"'))
+    return p
+
+
 @picture("back_btn.png")
 def back_button():
     p = Picture(84, 84)

@@ -134,15 +134,24 @@ def quill(pic, cx, cy, length, angle=-35):
 
 
 def scatter_tiles(pic, seed, area, count, letters="QUILMARWORDSEK"):
+    """`count` faint tiles in `area`, none touching another (rotated tiles
+    need about 1.45 times their half sizes apart) and no letter twice."""
     rnd = random.Random(seed)
     x0, y0, x1, y1 = area
-    parts = []
-    for i in range(count):
+    parts, placed, used = [], [], set()
+    while len(placed) < count:
         s = rnd.uniform(46, 70)
         x, y = rnd.uniform(x0, x1), rnd.uniform(y0, y1)
         rot = rnd.uniform(-25, 25)
+        opacity = rnd.uniform(0.35, 0.6)
+        ch = rnd.choice(letters)
+        if ch in used or any(math.hypot(x - px, y - py) < (s + ps) / 2 * 1.45 + 4
+                             for px, py, ps in placed):
+            continue
+        placed.append((x, y, s))
+        used.add(ch)
         parts.append('<g transform="rotate(%.1f %.1f %.1f)" opacity="%.2f">%s</g>' % (
-            rot, x, y, rnd.uniform(0.35, 0.6), tile(pic, x, y, s, rnd.choice(letters))))
+            rot, x, y, opacity, tile(pic, x, y, s, ch)))
     return "".join(parts)
 
 

@@ -717,23 +717,26 @@ def words_board():
     return p
 
 
-def board_header(label, w):
+def board_header(label, w, left):
+    # the words list places the WORDS header's centre at x 90 and the BONUS
+    # WORDS header's at x 170 of its board; both texts start at x 30 of the
+    # board (`left` units into the picture), so that they line up
     p = Picture(w, 52)
-    size = fit_size(label, 34, w - 8, 900)
+    size = fit_size(label, 34, w - left - 4, 900)
     sh = p.shadow(dy=3, blur=1.5, opacity=0.7)
-    p.add(text(w / 2, 26, label, size, "#ffdd61", 900, stroke="#29170f", sw=6,
+    p.add(text(left, 26, label, size, "#ffdd61", 900, anchor="start", stroke="#29170f", sw=6,
                extra='filter="%s"' % sh))
     return p
 
 
 @picture("hidden_word_text_1.png")
 def words_header():
-    return board_header("WORDS", 150)
+    return board_header("WORDS", 150, 30 - (90 - 75))
 
 
 @picture("hidden_word_text_2.png")
 def bonus_header():
-    return board_header("BONUS WORDS", 290)
+    return board_header("BONUS WORDS", 290, 30 - (170 - 145))
 
 
 @picture("hidden_word_chack_Bord.png")
@@ -777,11 +780,26 @@ def done_panel():
     # glow behind the stars
     gx, gy = at(p, 325, 625)
     p.add(circle(gx, gy, 150, p.radial([(0, "#fff6c8", 0.9), (1, "#fff6c8", 0)])))
-    # attempt rows: "00" at (382, 509) and the previous count at (496, 463)
-    for label, (nx, ny) in (("ATTEMPTS", (382, 509)), ("LAST TIME", (496, 463))):
+    # attempt rows: "00" at (382, 509) and the previous count at (496, 463).
+    # The two numbers stand in different columns, so the rows are framed as
+    # one table: labels in one column, a dotted leader to each number's box.
+    tx0, tx1, mid = 95, 545, 486
+    rows = (("ATTEMPTS", (382, 509), (mid, 536)), ("LAST TIME", (496, 463), (434, mid)))
+    left, top = at(p, tx0, rows[0][2][1])
+    _, bottom = at(p, tx0, rows[1][2][0])
+    p.add(rrect(left, top, tx1 - tx0, bottom - top, 14, "#fffaf0", "#c99a5c", 2.5,
+                'fill-opacity="0.55"'))
+    _, y_mid = at(p, tx0, mid)
+    p.add(path("M%g %g L%g %g" % (left + 10, y_mid, left + tx1 - tx0 - 10, y_mid),
+               stroke="#c99a5c", sw=1.5, extra='opacity="0.8"'))
+    for label, (nx, ny), _ in rows:
         x, y = at(p, nx, ny)
-        p.add(rrect(x - 36, y - 26, 72, 52, 16, "#fffaf0", "#c99a5c", 2.5))
-        p.add(text(x - 48, y, label, 28, BROWN, 700, anchor="end"))
+        lx, _ = at(p, tx0 + 18, ny)
+        p.add(text(lx, y, label, 26, BROWN, 700, anchor="start"))
+        end = lx + text_width(label, 26) + 10
+        p.add(path("M%g %g L%g %g" % (end, y + 2, x - 44, y + 2), stroke="#b58a55", sw=2.5,
+                   extra='stroke-dasharray="0.1 8" stroke-linecap="round"'))
+        p.add(rrect(x - 35, y - 22, 70, 44, 12, "#fffaf0", "#c99a5c", 2.5))
     return p
 
 

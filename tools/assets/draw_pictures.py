@@ -516,8 +516,9 @@ def dead_end_notice():
 
 @picture("back_btn.png")
 def back_button():
-    p = Picture(84, 84)
-    p.add(round_button(p, 42, 42, 36, "orange", icon_arrow_left, 0.95))
+    # 96 x 96, about 89 units across: a touch target of at least 88
+    p = Picture(96, 96)
+    p.add(round_button(p, 48, 48, 42, "orange", icon_arrow_left, 0.9))
     return p
 
 
@@ -530,8 +531,9 @@ def quest_help_button():
 
 @picture("hidden_word_close_btn.png")
 def close_button():
-    p = Picture(72, 72)
-    p.add(round_button(p, 36, 36, 30, "red", icon_cross, 0.9))
+    # 96 x 96, about 89 units across: a touch target of at least 88
+    p = Picture(96, 96)
+    p.add(round_button(p, 48, 48, 42, "red", icon_cross, 0.8))
     return p
 
 
@@ -810,9 +812,10 @@ DONE_BUTTONS = {1: (icon_book, "WORDS", "blue"), 2: (icon_list, "MENU", "orange"
 @family("level completed_btn_%d.png", (1, 2, 3, 4))
 def done_button(n):
     ic, label, pal = DONE_BUTTONS[n]
-    p = Picture(98, 118)
-    p.add(round_button(p, 49, 44, 39, pal, ic, 0.9))
-    p.add(text(49, 104, label, fit_size(label, 21, 94), BROWN, 700))
+    # 100 x 124 (the buttons stand 100 apart), the circle about 89 units across
+    p = Picture(100, 124)
+    p.add(round_button(p, 50, 47, 42, pal, ic, 0.85))
+    p.add(text(50, 110, label, fit_size(label, 21, 96), BROWN, 700))
     return p
 
 
@@ -1268,8 +1271,9 @@ HOME_ICONS = {1: icon_gear, 2: icon_gamepad, 3: icon_thumb, 4: icon_share, 5: ic
 
 @family("main_screen_btn_%d.png", range(1, 8))
 def home_button(n):
+    # about 89 units across: a touch target of at least 88
     p = Picture(96, 96)
-    p.add(round_button(p, 48, 46, 41, "orange", HOME_ICONS[n], 1.05))
+    p.add(round_button(p, 48, 46, 42, "orange", HOME_ICONS[n], 1.02))
     return p
 
 
@@ -1282,17 +1286,20 @@ def daily_home_button():
     return p
 
 
+# The home screen places the tile row's picture at x 270 and the ribbon's at
+# x 370; each picture draws its content 50 units off its own centre so that
+# both look centred on the screen (x 320).
 @picture("main_screen_title_1.png")
 def home_logo():
-    p = Picture(530, 130)
-    p.add(logo_tiles(p, 265, 64, "QUILLIMAR", 56, gap=3))
+    p = Picture(640, 130)
+    p.add(logo_tiles(p, 320 + 50, 64, "QUILLIMAR", 56, gap=3))
     return p
 
 
 @picture("main_screen_title.png")
 def home_tagline():
-    p = Picture(470, 100)
-    p.add(ribbon(p, 235, 48, 440, 72, "WORD SEARCH", "red", size=40))
+    p = Picture(560, 100)
+    p.add(ribbon(p, 280 - 50, 48, 440, 72, "WORD SEARCH", "red", size=40))
     return p
 
 

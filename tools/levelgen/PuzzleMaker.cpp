@@ -322,7 +322,7 @@ bool PuzzleMaker::make(const PuzzleSpec& plan, Rng& rng, Puzzle& out) {
         for (int order = 0; order < 3; ++order) {
             std::vector<std::string> solve = words;
             rng.shuffle(solve);
-            std::string grid = buildGravityGrid(solve, plan.n, rng, 20000);
+            std::string grid = buildGravityGrid(solve, plan.n, rng, 4000);
             if (grid.empty()) continue;
             Analysis a = analyzePuzzle(grid, plan.n, words, kMaxBoards, plan.fair.minRandomWin,
                                        plan.fair.maxRandomWin);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -341,41 +342,91 @@ std::string sizeText(const std::vector<Puzzle>& puzzles) {
     return format("%dx%d to %dx%d, %s", nMin, nMin, nMax, nMax, words.c_str());
 }
 
-// One package's 8 x 20 puzzles, easiest first within each sub-package.
-// `log` gets a line per sub-package; false with `error` set when a puzzle
-// could not be made.
+// The spec of puzzle P of sub-package S of package L.
+PuzzleSpec planFor(int L, int S, int P) {
+    const Band& band = kCurve[L - 1][S - 1];
+    PuzzleSpec plan;
+    plan.n = band.side;
+    plan.minLen = band.minLen;
+    plan.maxLen = band.maxLen;
+    plan.minWords = band.minWords;
+    plan.maxWords = band.maxWords;
+    // The first puzzles of all open on 2 x 2 grids.
+    if (L == 1 && S == 1 && P <= 4) {
+        plan.n = 2;
+        plan.minLen = plan.maxLen = 4;
+    }
+    plan.words.maxSize = band.maxSize;
+    plan.words.minCount = band.minCount;
+    plan.words.contentOnly = L == 1;
+    plan.fair = fairRuleFor(L, band);
+    plan.maxRows = maxRowsFor(plan.n);
+    // The 8 x 8 grids cost the most to measure: three of them are compared.
+    if (plan.n == 8) plan.candidates = 3;
+    return plan;
+}
+
+double medianDifficulty(const std::vector<Puzzle>& puzzles) {
+    return (puzzles[9].difficulty + puzzles[10].difficulty) / 2;
+}
+
+// Puts a sub-package's 20 puzzles easiest first, makes its easiest ones again
+// until its median difficulty reaches `floor`, and makes the quest puzzles
+// again until each quest's position holds the hidden words it counts (no
+// easier than the puzzle replaced). `pass` picks fresh random streams.
+bool settle(PuzzleMaker& maker, uint64_t seed, int L, int S, int pass, std::vector<Puzzle>& puzzles,
+            double floor, std::string& error) {
+    auto byDifficulty = [](const Puzzle& a, const Puzzle& b) { return a.difficulty < b.difficulty; };
+    std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
+    Rng raiseRng(mixSeed(seed, 200 + 10 * static_cast<uint64_t>(pass) + static_cast<uint64_t>(L),
+                         static_cast<uint64_t>(S)));
+    for (int attempt = 0; medianDifficulty(puzzles) < floor; ++attempt) {
+        PuzzleSpec plan = planFor(L, S, 20);
+        plan.minDifficulty = floor;
+        Puzzle puzzle;
+        if (attempt == 60 || !maker.make(plan, raiseRng, puzzle)) {
+            error = format("%s %s stays easier than the sub-package before", kPackageNames[L], kSubNames[S]);
+            return false;
+        }
+        puzzles[0] = std::move(puzzle);
+        std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
+    }
+    for (int P = 1; P <= 20; ++P) {
+        const int need = questMinHidden(L, S, P);
+        if (!need) continue;
+        Rng rng(mixSeed(seed, 100 + 10 * static_cast<uint64_t>(pass) + static_cast<uint64_t>(L),
+                        static_cast<uint64_t>(S), static_cast<uint64_t>(P)));
+        for (int attempt = 0;; ++attempt) {
+            auto& slot = puzzles[static_cast<size_t>(P - 1)];
+            if (static_cast<int>(slot.hidden.size()) >= need) break;
+            PuzzleSpec plan = planFor(L, S, P);
+            plan.minHidden = need;
+            plan.minDifficulty = slot.difficulty;
+            Puzzle puzzle;
+            if (attempt == 40 || !maker.make(plan, rng, puzzle)) {
+                error = format("no puzzle with %d hidden words for %s %s %d", need, kPackageNames[L],
+                               kSubNames[S], P);
+                return false;
+            }
+            slot = std::move(puzzle);
+            std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
+        }
+    }
+    return true;
+}
+
+// One package's 8 x 20 puzzles, easiest first within each sub-package, each
+// sub-package no easier than the one before. `log` gets a line per
+// sub-package; false with `error` set when a puzzle could not be made.
 bool makePackage(const Lexicon& lexicon, uint64_t seed, int L, std::vector<std::vector<Puzzle>>& subs,
                  std::string& log, std::string& error) {
     PuzzleMaker maker(lexicon);
     subs.assign(8, {});
-    double lastMedian = 0;  // the sub-package before must not be harder
     for (int S = 1; S <= 8; ++S) {
         const auto started = std::chrono::steady_clock::now();
-        const Band& band = kCurve[L - 1][S - 1];
-        auto planFor = [&](int P) {
-            PuzzleSpec plan;
-            plan.n = band.side;
-            plan.minLen = band.minLen;
-            plan.maxLen = band.maxLen;
-            plan.minWords = band.minWords;
-            plan.maxWords = band.maxWords;
-            // The first puzzles of all open on 2 x 2 grids.
-            if (L == 1 && S == 1 && P <= 4) {
-                plan.n = 2;
-                plan.minLen = plan.maxLen = 4;
-            }
-            plan.words.maxSize = band.maxSize;
-            plan.words.minCount = band.minCount;
-            plan.words.contentOnly = L == 1;
-            plan.fair = fairRuleFor(L, band);
-            plan.maxRows = maxRowsFor(plan.n);
-            // The 8 x 8 grids cost the most to measure: three of them are compared.
-            if (plan.n == 8) plan.candidates = 3;
-            return plan;
-        };
         auto& puzzles = subs[static_cast<size_t>(S - 1)];
         for (int P = 1; P <= 20; ++P) {
-            PuzzleSpec plan = planFor(P);
+            PuzzleSpec plan = planFor(L, S, P);
             Rng rng(
                 mixSeed(seed, static_cast<uint64_t>(L), static_cast<uint64_t>(S), static_cast<uint64_t>(P)));
             Puzzle puzzle;
@@ -385,49 +436,8 @@ bool makePackage(const Lexicon& lexicon, uint64_t seed, int L, std::vector<std::
             }
             puzzles.push_back(std::move(puzzle));
         }
-        // Easiest first.
-        auto byDifficulty = [](const Puzzle& a, const Puzzle& b) { return a.difficulty < b.difficulty; };
-        std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
-        // No easier than the sub-package before: its easiest puzzles are made
-        // again, at least as hard as that one's median.
-        auto median = [&] { return (puzzles[9].difficulty + puzzles[10].difficulty) / 2; };
-        Rng raiseRng(mixSeed(seed, 200 + static_cast<uint64_t>(L), static_cast<uint64_t>(S)));
-        for (int attempt = 0; median() < lastMedian; ++attempt) {
-            PuzzleSpec plan = planFor(20);
-            plan.minDifficulty = lastMedian;
-            Puzzle puzzle;
-            if (attempt == 60 || !maker.make(plan, raiseRng, puzzle)) {
-                error =
-                    format("%s %s stays easier than the sub-package before", kPackageNames[L], kSubNames[S]);
-                return false;
-            }
-            puzzles[0] = std::move(puzzle);
-            std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
-        }
-        // A quest's puzzle needs its hidden words where the quest points; the
-        // puzzle made for it is no easier than the one it replaces.
-        for (int P = 1; P <= 20; ++P) {
-            const int need = questMinHidden(L, S, P);
-            if (!need) continue;
-            Rng rng(mixSeed(seed, 100 + static_cast<uint64_t>(L), static_cast<uint64_t>(S),
-                            static_cast<uint64_t>(P)));
-            for (int attempt = 0;; ++attempt) {
-                auto& slot = puzzles[static_cast<size_t>(P - 1)];
-                if (static_cast<int>(slot.hidden.size()) >= need) break;
-                PuzzleSpec plan = planFor(P);
-                plan.minHidden = need;
-                plan.minDifficulty = slot.difficulty;
-                Puzzle puzzle;
-                if (attempt == 40 || !maker.make(plan, rng, puzzle)) {
-                    error = format("no puzzle with %d hidden words for %s %s %d", need, kPackageNames[L],
-                                   kSubNames[S], P);
-                    return false;
-                }
-                slot = std::move(puzzle);
-                std::stable_sort(puzzles.begin(), puzzles.end(), byDifficulty);
-            }
-        }
-        lastMedian = median();
+        const double floor = S == 1 ? 0 : medianDifficulty(subs[static_cast<size_t>(S - 2)]);
+        if (!settle(maker, seed, L, S, 0, puzzles, floor, error)) return false;
         double share = 0, win = 0, down = 0;
         for (const auto& p : puzzles) {
             share += p.analysis.orderShare;
@@ -585,6 +595,26 @@ int run(int argc, char** argv) {
         if (!errors[static_cast<size_t>(k)].empty()) {
             std::fprintf(stderr, "level_generator: %s\n", errors[static_cast<size_t>(k)].c_str());
             return 1;
+        }
+    }
+    // Each package must start above where the one before ends. The packages
+    // are made side by side, so one that does not is settled again here, and
+    // its later sub-packages with it where they fall behind.
+    for (int L = 2; L <= 5; ++L) {
+        std::unique_ptr<PuzzleMaker> maker;
+        for (int S = 1; S <= 8; ++S) {
+            auto& puzzles = levels[L][static_cast<size_t>(S - 1)];
+            const double floor = S == 1 ? medianDifficulty(levels[L - 1][7]) + 1e-6
+                                        : medianDifficulty(levels[L][static_cast<size_t>(S - 2)]);
+            if (medianDifficulty(puzzles) >= floor) {
+                if (S == 1) break;
+                continue;
+            }
+            if (!maker) maker = std::make_unique<PuzzleMaker>(lexicon);
+            if (!settle(*maker, seed, L, S, 1, puzzles, floor, error)) {
+                std::fprintf(stderr, "level_generator: %s\n", error.c_str());
+                return 1;
+            }
         }
     }
     std::vector<Daily> days;

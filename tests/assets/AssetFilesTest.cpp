@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +24,7 @@
 #include "app/Assets.h"
 #include "engine/Services.h"
 #include "platform/common/PngInfo.h"
+#include "platform/sdl/SoundDecode.h"
 
 namespace fs = std::filesystem;
 
@@ -278,6 +281,114 @@ TEST_F(AssetFilesTest, SoundsAreMp3AndTheMusicIsALongLoop) {
             EXPECT_LT(seconds, 3.0) << name << " is a short effect";
         }
     }
+}
+
+// --- The sounds as the game's mixer plays them -------------------------------------------------
+
+double dbfs(double amplitude) {
+    return 20.0 * std::log10(std::max(amplitude, 1e-9) / 32768.0);
+}
+
+// Root mean square of samples [from, to), in dBFS.
+double rmsDb(const std::vector<int16_t>& s, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    return dbfs(std::sqrt(sum / double(std::max<size_t>(1, to - from))));
+}
+
+struct SoundLevels {
+    double onsetMs = 0;  // first sample at or above -40 dBFS
+    double peakDb = 0;
+    double loudnessDb = 0;      // RMS from the onset over the next 100 ms (effects) or the whole file (music)
+    double crossingsPerMs = 0;  // zero crossings over the first 60 ms after the onset: how bright it sounds
+};
+
+SoundLevels measure(const platform::DecodedSound& d, bool music) {
+    SoundLevels m;
+    const auto& s = d.samples;
+    const double perMs = d.rate / 1000.0;
+    size_t onset = 0;
+    while (onset < s.size() && std::abs(int(s[onset])) < 328) ++onset;
+    m.onsetMs = double(onset) / perMs;
+    int peak = 0;
+    for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
+    m.peakDb = dbfs(peak);
+    const size_t end = music ? s.size() : std::min(s.size(), onset + size_t(100 * perMs));
+    m.loudnessDb = rmsDb(s, music ? 0 : onset, end);
+    const size_t zEnd = std::min(s.size(), onset + size_t(60 * perMs));
+    int crossings = 0;
+    for (size_t i = onset + 1; i < zEnd; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+    m.crossingsPerMs = crossings / 60.0;
+    return m;
+}
+
+// Targets for each file: every effect starts within 5 ms (the encoder delay the
+// MP3 declares is dropped by the decoder); peaks leave headroom without being
+// faint; the effects sit above the music so that they are heard over it.
+TEST_F(AssetFilesTest, SoundsStartAtOnceAndMeetTheirLevelTargets) {
+    struct Target {
+        const char* name;
+        double peakMin, peakMax;          // dBFS
+        double loudnessMin, loudnessMax;  // dBFS RMS
+    };
+    const Target targets[] = {
+        {"bg_music.mp3", -6.0, -1.0, -24.0, -14.0},    {"particle_sparkle.mp3", -6.0, -0.5, -20.0, -8.0},
+        {"Star_Sound.mp3", -6.0, -0.5, -20.0, -8.0},   {"tap button.mp3", -6.0, -0.5, -22.0, -8.0},
+        {"Button_Click.mp3", -6.0, -0.5, -22.0, -8.0},
+    };
+    std::map<std::string, SoundLevels> levels;
+    for (const Target& t : targets) {
+        const std::string path = engine::fullPathForFilename(t.name);
+        ASSERT_NE(path, "") << t.name;
+        const platform::DecodedSound d = platform::decodeSoundAsMixed(path);
+        ASSERT_FALSE(d.samples.empty()) << t.name << ": the mixer cannot decode it";
+        const SoundLevels m = measure(d, std::string(t.name) == "bg_music.mp3");
+        levels[t.name] = m;
+        std::printf("%-22s onset %.2f ms, peak %.1f dBFS, loudness %.1f dBFS, %.2f crossings/ms\n", t.name,
+                    m.onsetMs, m.peakDb, m.loudnessDb, m.crossingsPerMs);
+        EXPECT_LE(m.onsetMs, 5.0) << t.name;
+        EXPECT_GE(m.peakDb, t.peakMin) << t.name;
+        EXPECT_LE(m.peakDb, t.peakMax) << t.name;
+        EXPECT_GE(m.loudnessDb, t.loudnessMin) << t.name;
+        EXPECT_LE(m.loudnessDb, t.loudnessMax) << t.name;
+    }
+    // The two button sounds are told apart by their brightness.
+    const double tap = levels["tap button.mp3"].crossingsPerMs,
+                 click = levels["Button_Click.mp3"].crossingsPerMs;
+    EXPECT_GE(std::max(tap, click) / std::max(0.01, std::min(tap, click)), 2.5)
+        << "tap button " << tap << " vs Button_Click " << click << " crossings per ms";
+}
+
+// The music loops: at least 90 s, sound right up to both ends (no gap at the
+// seam), the same level on both sides of it, and no jump at the seam larger
+// than the music's own sample-to-sample steps there.
+TEST_F(AssetFilesTest, TheMusicLoopsWithoutAGapOrALevelStep) {
+    const platform::DecodedSound d =
+        platform::decodeSoundAsMixed(engine::fullPathForFilename("bg_music.mp3"));
+    ASSERT_FALSE(d.samples.empty());
+    const auto& s = d.samples;
+    const size_t n = s.size(), ms10 = size_t(d.rate / 100), ms50 = size_t(d.rate / 20);
+    ASSERT_GT(n, size_t(d.rate) * 4);
+    EXPECT_GE(double(n) / d.rate, 90.0);
+    EXPECT_GT(rmsDb(s, 0, ms10), -36.0) << "silence at the start";
+    EXPECT_GT(rmsDb(s, n - ms10, n), -36.0) << "silence at the end";
+    // No level step at the seam: the 6 s on either side are equally loud, and
+    // the step from the second before to the second after is no larger than
+    // the music's own steps across its other whole seconds (its bar lines).
+    const size_t sec = size_t(d.rate), six = 6 * sec;
+    const double around = rmsDb(s, 0, six) - rmsDb(s, n - six, n);
+    const double seamStep = rmsDb(s, 0, sec) - rmsDb(s, n - sec, n);
+    double ownStep = 0;
+    for (size_t t = sec; t + sec <= n; t += sec)
+        ownStep = std::max(ownStep, std::abs(rmsDb(s, t, t + sec) - rmsDb(s, t - sec, t)));
+    std::printf("level across the seam %.2f dB (6 s), %.2f dB (1 s); largest 1 s step inside %.2f dB\n",
+                around, seamStep, ownStep);
+    EXPECT_LT(std::abs(around), 1.5) << "the level changes across the seam";
+    EXPECT_LE(std::abs(seamStep), ownStep) << "a level step at the seam";
+    int step = 0;
+    for (size_t i = n - ms50; i + 1 < n; ++i) step = std::max(step, std::abs(int(s[i + 1]) - int(s[i])));
+    for (size_t i = 0; i + 1 < ms50; ++i) step = std::max(step, std::abs(int(s[i + 1]) - int(s[i])));
+    EXPECT_LE(std::abs(int(s[0]) - int(s[n - 1])), step * 3 / 2 + 64) << "a click at the seam";
 }
 
 }  // namespace

@@ -11,12 +11,13 @@ python3 "$here/synth.py" "$work"
 
 # The music is written twice in a row; after the room is added the second copy
 # is kept, so the reverb tail of its end is already at its start and the loop
-# is seamless. The short fades and the bit of silence at the end keep decoders
-# that pad MP3 frames from clicking at the seam.
+# is seamless: no fade and no silence at either end. The game's mixer drops
+# the encoder delay and padding that lame declares in the file's header, so
+# the decoded loop is exactly the kept copy.
 samples=$(cat "$work/bg_music.samples")
 sox -R "$work/bg_music.wav" "$work/bg_music_twice.wav" reverb 40 50 70 100 8
 sox -R "$work/bg_music_twice.wav" "$work/bg_music_room.wav" \
-    trim "${samples}s" "${samples}s" fade t 0.03 -0 0.06 gain -n -3 pad 0 0.025
+    trim "${samples}s" "${samples}s" gain -n -3
 lame --quiet --noreplaygain -m m -b 112 "$work/bg_music_room.wav" "$out/bg_music.mp3"
 
 for name in "particle_sparkle" "Star_Sound" "tap button" "Button_Click"; do

@@ -105,44 +105,76 @@ PLUCK = ((1, 1.0), (2, 0.5), (3, 0.22), (4, 0.1), (5, 0.05))
 PAD = ((1, 1.0), (2, 0.25), (3, 0.08))
 
 
+WARM = ((1, 1.0), (2, 0.18), (3, 0.07), (4, 0.02))
+
+# 32 bars of 4 beats: the theme (A), a second strain (B), the theme again and
+# a closing strain (C) whose last bar leads back into the first.
+CHORDS = {
+    "A": [("C3", "E3", "G3"), ("A2", "C3", "E3"), ("F2", "A2", "C3"), ("G2", "B2", "D3"),
+          ("C3", "E3", "G3"), ("E2", "G2", "B2"), ("F2", "A2", "C3"), ("G2", "B2", "D3")],
+    "B": [("A2", "C3", "E3"), ("F2", "A2", "C3"), ("C3", "E3", "G3"), ("G2", "B2", "D3"),
+          ("A2", "C3", "E3"), ("F2", "A2", "C3"), ("D3", "F3", "A3"), ("G2", "B2", "D3")],
+    "C": [("F2", "A2", "C3"), ("G2", "B2", "D3"), ("E2", "G2", "B2"), ("A2", "C3", "E3"),
+          ("F2", "A2", "C3"), ("G2", "B2", "D3"), ("C3", "E3", "G3"), ("G2", "B2", "D3")],
+}
+MELODY = {  # strain -> per bar: (beat offset, note, beats)
+    "A": [[(0, "E5", 1.5), (1.5, "D5", 0.5), (2, "C5", 2)],
+          [(0, "C5", 1), (1, "E5", 1), (2, "A5", 2)],
+          [(0, "A5", 1.5), (1.5, "G5", 0.5), (2, "F5", 2)],
+          [(0, "D5", 1), (1, "E5", 1), (2, "G5", 2)],
+          [(0, "G5", 1.5), (1.5, "E5", 0.5), (2, "C5", 2)],
+          [(0, "B4", 1), (1, "D5", 1), (2, "E5", 2)],
+          [(0, "F5", 1), (1, "A5", 1), (2, "C6", 2)],
+          [(0, "B5", 1.5), (1.5, "A5", 0.5), (2, "G5", 2)]],
+    "B": [[(0, "C5", 1), (1, "E5", 1), (2, "A5", 1.5), (3.5, "G5", 0.5)],
+          [(0, "F5", 1.5), (1.5, "E5", 0.5), (2, "C5", 2)],
+          [(0, "E5", 1), (1, "G5", 1), (2, "C6", 2)],
+          [(0, "B5", 1), (1, "A5", 0.5), (1.5, "G5", 0.5), (2, "D5", 2)],
+          [(0, "E5", 1.5), (1.5, "D5", 0.5), (2, "C5", 1), (3, "E5", 1)],
+          [(0, "A5", 2), (2, "G5", 1), (3, "F5", 1)],
+          [(0, "F5", 1), (1, "E5", 1), (2, "D5", 2)],
+          [(0, "D5", 1), (1, "G5", 1), (2, "B5", 1), (3, "D6", 1)]],
+    "C": [[(0, "A5", 1), (1, "C6", 1), (2, "A5", 1), (3, "F5", 1)],
+          [(0, "G5", 1.5), (1.5, "B5", 0.5), (2, "D6", 2)],
+          [(0, "E5", 1), (1, "G5", 1), (2, "B5", 2)],
+          [(0, "C6", 1.5), (1.5, "B5", 0.5), (2, "A5", 2)],
+          [(0, "F5", 1), (1, "A5", 1), (2, "C6", 1), (3, "A5", 1)],
+          [(0, "B5", 1.5), (1.5, "A5", 0.5), (2, "G5", 2)],
+          [(0, "E5", 1.5), (1.5, "G5", 0.5), (2, "C5", 2)],
+          [(0, "D5", 2), (2, "B4", 1), (3, "D5", 1)]],
+}
+FORM = "ABAC"
+
+
 def music(path):
-    """A calm 12-bar loop in C major, 80 beats a minute: soft pad chords, a
-    plucked arpeggio and a round bass. 36 s."""
+    """A calm 32-bar piece in C major, 80 beats a minute, 96 s: a warm lead
+    melody (a soft bell doubling it) over sustained pad chords, a plucked
+    arpeggio and a round bass. The form is A B A C; C's last bar leads back
+    into A, and notes that ring past the end continue at the start."""
     beat = 0.75
     bar = 4 * beat
-    chords = [("C3", "E3", "G3"), ("A2", "C3", "E3"), ("F2", "A2", "C3"), ("G2", "B2", "D3"),
-              ("C3", "E3", "G3"), ("E2", "G2", "B2"), ("F2", "A2", "C3"), ("G2", "B2", "D3"),
-              ("A2", "C3", "E3"), ("F2", "A2", "C3"), ("C3", "E3", "G3"), ("G2", "B2", "D3")]
-    melody = {  # bar -> (beat offset, note, beats)
-        0: [(0, "E5", 1.5), (1.5, "D5", 0.5), (2, "C5", 2)],
-        1: [(0, "C5", 1), (1, "E5", 1), (2, "A5", 2)],
-        2: [(0, "A5", 1.5), (1.5, "G5", 0.5), (2, "F5", 2)],
-        3: [(0, "D5", 1), (1, "E5", 1), (2, "G5", 2)],
-        4: [(0, "G5", 1.5), (1.5, "E5", 0.5), (2, "C5", 2)],
-        5: [(0, "B4", 1), (1, "D5", 1), (2, "E5", 2)],
-        6: [(0, "F5", 1), (1, "A5", 1), (2, "C6", 2)],
-        7: [(0, "B5", 1.5), (1.5, "A5", 0.5), (2, "G5", 2)],
-        8: [(0, "E5", 1), (1, "C5", 1), (2, "A4", 2)],
-        9: [(0, "A4", 1), (1, "C5", 1), (2, "F5", 2)],
-        10: [(0, "E5", 1.5), (1.5, "G5", 0.5), (2, "C5", 2)],
-        11: [(0, "D5", 2), (2, "B4", 1), (3, "D5", 1)],
-    }
-    buf = Buffer(len(chords) * bar, circular=True)
-    for b, chord in enumerate(chords):
+    bars = [(strain, k) for strain in FORM for k in range(8)]
+    buf = Buffer(len(bars) * bar, circular=True)
+    for b, (strain, k) in enumerate(bars):
+        chord = CHORDS[strain][k]
         t0 = b * bar
         for note in chord:
-            buf.add_tone(t0, midi_freq(n(note) + 12), bar, 0.10, attack=0.6, partials=PAD,
+            buf.add_tone(t0, midi_freq(n(note) + 12), bar, 0.09, attack=0.6, partials=PAD,
                          release=0.9, vibrato=0.6)
-        buf.add_tone(t0, midi_freq(n(chord[0]) - 12), bar * 0.9, 0.22, attack=0.02, decay=1.6,
+        buf.add_tone(t0, midi_freq(n(chord[0]) - 12), bar * 0.9, 0.2, attack=0.02, decay=1.6,
                      partials=((1, 1.0), (2, 0.3)), release=0.4)
         arp = [chord[0], chord[1], chord[2], chord[1]]
-        for k in range(8):
-            note = n(arp[k % 4]) + 12 + (12 if k >= 4 and k % 2 == 0 else 0)
-            buf.add_tone(t0 + k * beat / 2, midi_freq(note), beat / 2, 0.08, attack=0.004,
+        arp_amp = 0.05 if strain == "A" else 0.065
+        for i in range(8):
+            note = n(arp[i % 4]) + 12 + (12 if i >= 4 and i % 2 == 0 else 0)
+            buf.add_tone(t0 + i * beat / 2, midi_freq(note), beat / 2, arp_amp, attack=0.004,
                          decay=0.35, partials=PLUCK, release=0.3)
-        for off, note, beats in melody[b]:
-            buf.add_tone(t0 + off * beat, midi_freq(n(note)), beats * beat * 0.95, 0.15,
-                         attack=0.01, decay=0.9, partials=BELL, release=0.35)
+        for off, note, beats in MELODY[strain][k]:
+            f = midi_freq(n(note))
+            buf.add_tone(t0 + off * beat, f, beats * beat * 0.92, 0.16, attack=0.05, decay=2.2,
+                         partials=WARM, release=0.3, vibrato=0.35)
+            buf.add_tone(t0 + off * beat, f, beats * beat * 0.9, 0.04, attack=0.006, decay=0.5,
+                         partials=BELL, release=0.3)
     buf.normalise(0.5)
     # two copies: the room is added to both and the second, settled copy is kept
     buf.write(path, copies=2)
@@ -174,28 +206,31 @@ def star(path):
 
 
 def tap(path):
-    buf = Buffer(0.14)
-    f0 = 620.0
+    """A soft, low wooden knock (about 300 Hz) for the ordinary taps."""
+    buf = Buffer(0.16)
+    f0 = 340.0
     ph = 0.0
     for i in range(buf.size):
         t = i / RATE
-        f = f0 * (1.0 - 0.35 * min(1.0, t / 0.06))
+        f = f0 * (1.0 - 0.18 * min(1.0, t / 0.05))
         ph += 2 * math.pi * f / RATE
-        buf.data[i] += 0.8 * math.exp(-t / 0.03) * math.sin(ph)
-    buf.add_noise(0.0, 0.02, 0.25, 0.004, seed=5, lowpass=0.6)
+        buf.data[i] += 0.8 * math.exp(-t / 0.035) * (math.sin(ph) + 0.25 * math.sin(2.0 * ph))
+    buf.add_noise(0.0, 0.012, 0.12, 0.003, seed=5, lowpass=0.25)
     buf.normalise(0.75)
-    buf.fade(0.0005, 0.02)
+    buf.fade(0.0005, 0.03)
     buf.write(path)
 
 
 def click(path):
-    buf = Buffer(0.09)
-    buf.add_tone(0.0, 1900.0, 0.02, 0.6, attack=0.0005, decay=0.012,
-                 partials=((1, 1.0), (1.5, 0.4)), release=0.02)
-    buf.add_tone(0.0, 760.0, 0.03, 0.5, attack=0.0005, decay=0.02, release=0.02)
-    buf.add_noise(0.0, 0.01, 0.3, 0.002, seed=7, lowpass=0.8)
+    """A crisp, bright tick with a short glassy ring (about 2.4 kHz): clearly
+    not the knock of the ordinary taps."""
+    buf = Buffer(0.12)
+    buf.add_tone(0.0, 2400.0, 0.02, 0.6, attack=0.0003, decay=0.018,
+                 partials=((1, 1.0), (1.5, 0.35), (2.7, 0.15)), release=0.04)
+    buf.add_tone(0.004, 3600.0, 0.015, 0.25, attack=0.0003, decay=0.01, release=0.02)
+    buf.add_noise(0.0, 0.004, 0.35, 0.0012, seed=7, lowpass=0.9)
     buf.normalise(0.75)
-    buf.fade(0.0005, 0.015)
+    buf.fade(0.0003, 0.02)
     buf.write(path)
 
 

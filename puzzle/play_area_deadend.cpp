@@ -41,7 +41,9 @@ void play_area::checkDeadEnd() {
             if (!hud.deadEndNotice) {
                 auto notice = engine::Sprite::create("dead_end_notice.png");
                 notice->setPosition(ui::viewPoint(320, 160));
-                auto text = engine::Label::createWithTTF(kDeadEndText, ui::kFont, 24);
+                auto text =
+                    engine::Label::createWithTTF(kDeadEndText, ui::kFont, 24, engine::Size(580, 40),
+                                                 engine::TextHAlign::Center, engine::TextVAlign::Center);
                 text->setTextColor(ui::kBrown);
                 text->setPosition(notice->getContentSize().width / 2, notice->getContentSize().height / 2);
                 notice->addChild(text);

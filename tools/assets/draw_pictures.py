@@ -470,19 +470,27 @@ BAR_ICONS = {1: icon_arrow_right, 2: icon_undo, 3: icon_reset, 4: icon_cart, 5: 
 
 @family("play_area_btn_%d.png", range(1, 7))
 def bar_button(n):
-    # 108 x 132: the caption band sits at y = 110 from the bottom, the icon below it
-    p = Picture(108, 132)
+    # The bar centres these at y 50, so their lowest 16 units lie below the
+    # screen's edge: the body is drawn from y 28 up. Each label is centred at
+    # (45, 110) in the button, so the buttons are 92 wide with the caption
+    # band centred there. Hints (5) has its label at (25, 110) and the counter
+    # "(10)" right of it, together about x -3 .. 117: that button is 120 wide
+    # with the band across it (the label's first 3 units stand past any
+    # picture whose corner is the button's origin).
+    w = 120 if n == 5 else 92
+    p = Picture(w, 132)
     top, bottom, rim, outline = PALETTES["orange"]
     sh = p.shadow(dy=3, blur=3, opacity=0.5)
-    p.add(rrect(3, 3, 102, 127, 24, rim, extra='filter="%s"' % sh))
-    p.add(rrect(3, 3, 102, 120, 24, p.linear([(0, top), (1, bottom)])))
-    p.add(rrect(3, 3, 102, 127, 24, "none", outline, 2, 'opacity="0.6"'))
+    p.add(rrect(3, 3, w - 6, 101, 22, rim, extra='filter="%s"' % sh))
+    p.add(rrect(3, 3, w - 6, 95, 22, p.linear([(0, top), (1, bottom)])))
+    p.add(rrect(3, 3, w - 6, 101, 22, "none", outline, 2, 'opacity="0.6"'))
     # caption band (row 22 = y 110)
-    p.add(rrect(8, 7, 92, 30, 13, p.linear([(0, "#fffaf0"), (1, "#f3dcae")])))
-    p.add(rrect(8, 7, 92, 30, 13, "none", "#b4590a", 1.5, 'opacity="0.6"'))
+    bx = 5 if n == 5 else 7
+    p.add(rrect(bx, 7, w - 2 * bx, 30, 13, p.linear([(0, "#fffaf0"), (1, "#f3dcae")])))
+    p.add(rrect(bx, 7, w - 2 * bx, 30, 13, "none", "#b4590a", 1.5, 'opacity="0.6"'))
     gloss = p.linear([(0, "#ffffff", 0.45), (1, "#ffffff", 0)])
-    p.add(rrect(10, 40, 88, 26, 12, gloss))
-    p.add(BAR_ICONS[n](54, 80, 50, "#ffffff", outline))
+    p.add(rrect(10, 40, w - 20, 20, 10, gloss))
+    p.add(BAR_ICONS[n](w / 2, 69, 42, "#ffffff", outline))
     return p
 
 

@@ -450,8 +450,9 @@ def lists(m, out, levels):
 
 
 def settings_tour(m, out, levels):
-    """A fresh installation's settings: the audio switch both ways and the help's
-    five pages."""
+    """A fresh installation's settings (the audio switch both ways, the help's five
+    pages), then the quests screen: a reward claimed, the help, a locked and an open
+    destination."""
     t = Tour(m, out, "d")
     t.wait(6.1)
     t.tap(m.vs(55, 105))
@@ -474,6 +475,52 @@ def settings_tour(m, out, levels):
     t.tap(m.vs(57, 1083, 1))
     t.wait(1.6)
     t.shot("home_after_settings")
+    # The first puzzle without a miss wins quest 1's medal; the quests screen
+    # through the puzzle list's award button.
+    frame = m.vs(320, 507)
+    top_row = (frame[0], frame[1] + 370 - 175)
+    second_row = (top_row[0], top_row[1] - 160)
+    t.wait(2.5)  # Play in place
+    t.tap(m.vs(320, 525))
+    t.wait(2.2)
+    t.tap(m.pp(557, 924))
+    t.wait(2.0)
+    t.solve(puzzle(levels, 1, 1, 1))
+    t.wait(3.0)
+    t.tap(m.pp(260, 375))
+    t.wait(1.6)
+    t.tap(m.vs(574, 1075, 1))
+    t.wait(1.6)
+    t.shot("quests_claimable")
+    t.tap(top_row)
+    t.wait(1.6)
+    t.shot("quest_reward")
+    t.tap(m.pp(320, 365))
+    t.wait(1.6)
+    t.tap(m.vs(574, 1075, 1))
+    t.wait(1.6)
+    t.shot("quests_after_claim")
+    t.tap(m.vs(574, 1075, 1))
+    t.wait(1.6)
+    t.shot("quest_help")
+    t.tap(m.pp(308, 250))
+    t.wait(2.6)
+    t.tap(top_row)
+    t.wait(1.6)
+    t.shot("quest_detail_locked")
+    t.tap(m.pp(550, 805))
+    t.wait(2.6)
+    t.lines.append("drag %.1f %.1f %.1f %.1f" % (frame[0], frame[1] - 300, frame[0], frame[1] + 300))
+    t.wait(0.8)
+    t.shot("quests_scrolled")
+    t.lines.append("drag %.1f %.1f %.1f %.1f" % (frame[0], frame[1] + 300, frame[0], frame[1] - 300))
+    t.wait(0.8)
+    t.tap(second_row)
+    t.wait(1.6)
+    t.shot("quest_detail_open")
+    t.tap(m.pp(311, 355))
+    t.wait(4.6)
+    t.shot("package_from_quest")
     return t
 
 

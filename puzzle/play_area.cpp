@@ -73,7 +73,11 @@ void play_area::initScreen() {
             if (t.id == activeTouchId) return &t;
         return nullptr;
     };
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch>& ts) {
+    touches->onTouchesBegan = [this, followed](const std::vector<engine::Touch>& ts) {
+        // The followed finger going down again was lifted where this screen
+        // did not hear it: over a screen pushed on top at its touch down (the
+        // shop). It is followed afresh, or no touch would ever be taken again.
+        if (followed(ts) != nullptr) activeTouchId = -1;
         if (ts.empty() || activeTouchId != -1) return;  // a second finger is ignored
         activeTouchId = ts.front().id;
         onTouchDown(ts.front().location);

@@ -77,11 +77,23 @@ class Navigation : public ScreenFixture {
         return runningScreen<T>();
     }
 
-    // Touches at design places: on the screen (top = moved down by LD), or in
-    // a popup standing at the game layer position.
-    void tapAt(float x, float y) { tap(ui::viewPoint(x, y)); }
-    void tapTop(float x, float y) { tap(ui::viewPointTop(x, y)); }
-    void tapPopup(float x, float y) { tap({GameLayerPositionX + x, GameLayerPositionY + y}); }
+    // A finger's tap: down, three frames (as a player's finger rests), up.
+    // The frames matter: a button that opens another screen at touch down
+    // sees its finger lift on that screen.
+    void press(Vec2 p) {
+        touchDown(p);
+        step(3);
+        touchUp(p);
+    }
+    void tapNode(const engine::Node* node) {
+        const engine::Rect box = node->getBoundingBox();
+        press(node->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    }
+    // Taps at design places: on the screen (top = moved down by LD), or in a
+    // popup standing at the game layer position.
+    void tapAt(float x, float y) { press(ui::viewPoint(x, y)); }
+    void tapTop(float x, float y) { press(ui::viewPointTop(x, y)); }
+    void tapPopup(float x, float y) { press({GameLayerPositionX + x, GameLayerPositionY + y}); }
 
     // A home screen that answers: its daily panel opens and closes again.
     void expectHomeAnswers() {
@@ -289,7 +301,7 @@ TEST_F(Navigation, EveryScreenAndPanelFromAFreshStartAndBackHome) {
         advance(2.6);
         EXPECT_FALSE(issubPopupOpen);
         const Vec2 frame = ui::viewPoint(320, 507);
-        tap({frame.x, frame.y + 370 - 175});  // the top row
+        press({frame.x, frame.y + 370 - 175});  // the top row
         advance(1.2);
         EXPECT_TRUE(issubPopupOpen);
         tapPopup(550, 805);  // close the detail
@@ -422,6 +434,26 @@ TEST_F(Navigation, EveryScreenAndPanelFromAFreshStartAndBackHome) {
         pressBack();
         expectHomeAnswers();
     }
+}
+
+// The shop opens at the touch down of the puzzle screen's Shop button, so
+// that finger lifts over the shop; back on the puzzle screen the next finger
+// is followed as usual.
+TEST_F(Navigation, APuzzleScreenTakesTouchesAfterTheShopItOpened) {
+    launch();
+    tapNode(top<Main_Screen>()->playButton());
+    play_area* puzzle = puzzleOnScreen();
+    ASSERT_NE(puzzle, nullptr);
+    tapPopup(557, 924);  // the first-play help
+    advance(1.1);
+    tapNode(puzzle->hud.barButtons[4]);
+    settleOn("Shop_Screen");
+    advance(0.5);
+    tapTop(63, 1076);
+    settleOn("play_area");
+    advance(1.0);
+    tapNode(puzzle->hud.backButton);
+    settleOnNew("sub_level_Screen");
 }
 
 // Extreme and Variety, by the ways the design gives (Play once Hard is

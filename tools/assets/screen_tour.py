@@ -263,7 +263,9 @@ def first_run(m, out, levels):
     t.wait(5.5)
     t.shot("shop_rewarded")
     t.tap(m.vs(63, 1076, 1))
-    t.wait(1.0)
+    # The puzzle screen's own button lock, taken when its Shop button was
+    # pressed, runs out only after the shop has gone.
+    t.wait(1.4)
     t.tap(m.vs(56, 1075, 1))
     t.wait(1.6)
     t.shot("puzzle_list")
@@ -276,7 +278,9 @@ def first_run(m, out, levels):
     t.tap(m.pp(308, 250))
     t.wait(2.6)
     row = m.vs(320, 507)
-    t.tap((row[0], row[1] + 370 - 175))  # the top row of the quest list
+    # The second row: the first quest (a medal in Easy) is claimable by now
+    # and stands at the top, where a tap would claim it.
+    t.tap((row[0], row[1] + 370 - 175 - 160))
     t.wait(1.6)
     t.shot("quest_detail")
     t.tap(m.pp(550, 805))
@@ -289,7 +293,7 @@ def first_run(m, out, levels):
     t.wait(3.4)
     t.shot("package_easy")
     t.tap(m.vs(55, 1075, 1))
-    t.wait(1.6)
+    t.wait(2.6)  # home: the fade, then the bar rises into place
     t.tap(m.vs(55, 105))
     t.wait(1.6)
     t.shot("settings")
@@ -300,7 +304,7 @@ def first_run(m, out, levels):
     t.tap(m.pp(557, 924))
     t.wait(1.0)
     t.tap(m.vs(57, 1083, 1))
-    t.wait(1.6)
+    t.wait(3.2)  # home: the fade, then the package buttons swing in
     t.tap(m.vs(490, 365))
     t.wait(4.6)
     t.shot("package_locked")

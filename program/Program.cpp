@@ -21,6 +21,7 @@
 #include "engine/Settings.h"
 #include "game/LevelData.h"
 #include "platform/common/FrameLog.h"
+#include "platform/common/Memory.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "program/Dumps.h"
@@ -158,6 +159,7 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
         out << "quillimar " << QUILLIMAR_VERSION << "\n";
         return kExitOk;
     }
+    platform::returnLargeBlocksToTheSystem();
     auto fail = [&err](int status, const std::string& message) {
         err << "quillimar: " << message << "\n";
         return status;

@@ -30,6 +30,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Should the window draw in software, its pixels go to the display as
+    // they are: SDL would otherwise present them through an OpenGL texture,
+    // loading a whole GL driver (with llvmpipe, 60 MiB of LLVM) for a copy.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     const char* forced = std::getenv("SDL_VIDEODRIVER");
     auto set = [](const char* name) {
         const char* v = std::getenv(name);

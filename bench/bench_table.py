@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Every benchmark of the project in one table: bench_table.py BUILD_DIR [--quick]
+"""Every benchmark of the project in one table:
+bench_table.py BUILD_DIR [--quick] [--game-only] [--exe QUILLIMAR]
 
 Runs the benchmark programs under BUILD_DIR/bench/ (Google Benchmark, JSON
 output) and the real program under BUILD_DIR/program/quillimar for the
@@ -19,7 +20,9 @@ Prints one table: figure, target, measured, the reference measured in the
 same run where one exists and the ratio to it, pass or fail. Without a
 display it starts itself again under xvfb-run. Exits 0 whatever the figures
 (a benchmark reports, it does not gate); 1 when a run could not be made.
---quick: fewer start-up runs and no window memory runs (for trying it out)."""
+--quick: fewer start-up runs and no window memory runs (for trying it out).
+--game-only: only the figures of the real program; --exe: another build of it
+(for a before/after comparison in the same conditions)."""
 
 import json
 import os
@@ -161,12 +164,24 @@ def main(argv):
                   + [os.path.abspath(argv[0])] + argv[1:])
     window = bool(os.environ.get("DISPLAY"))
     exe = os.path.join(build, "program", "quillimar")
+    if "--exe" in argv:
+        exe = os.path.abspath(argv[argv.index("--exe") + 1])
+    game_only = "--game-only" in argv
     bench = os.path.join(build, "bench")
     work = tempfile.mkdtemp(prefix="quillimar-bench-")
     level_file = os.path.join(HERE, "..", "assets", "LevelInfo.plist")
     t = Table()
 
     # --- The benchmark programs ---
+    if not game_only:
+        benchmark_programs(t, bench)
+    game_figures(t, exe, work, level_file, quick, window)
+    shutil.rmtree(work, ignore_errors=True)
+    t.show()
+    return 1 if t.broken else 0
+
+
+def benchmark_programs(t, bench):
     print("bench: engine, level data, play, rendering, store ...", file=sys.stderr)
     eng = google_benchmark(os.path.join(bench, "bench_engine"))
     t.add("engine: step of 500 nodes running sequences", "< 100 us",
@@ -203,6 +218,9 @@ def main(argv):
           side["sqlite_us_per_completion"] / 1000 if side else None, "ms",
           reference=side["xml_us_per_completion"] / 1000 if side else None)
 
+
+
+def game_figures(t, exe, work, level_file, quick, window):
     # --- Frame times of real play, software renderer ---
     scripts = {s: replay.write_scripts(level_file, s, os.path.join(work, s)) for s in SIZES}
     targets = {"640x1136": {0.99: 8.0}, "1080x2340": {0.99: 16.7, 1.0: 33.0}}
@@ -266,10 +284,6 @@ def main(argv):
         t.add(name, target, usage.ru_maxrss / 1024.0 if ok else None, "MiB", limit=limit)
     if not window:
         print("bench_table: no display: the window figures are missing", file=sys.stderr)
-
-    shutil.rmtree(work, ignore_errors=True)
-    t.show()
-    return 1 if t.broken else 0
 
 
 if __name__ == "__main__":

@@ -69,6 +69,42 @@ bool isOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+// Rows of the same opaque columns (within a few pixels) go in one band; a
+// band's opaque part is worth its own copy only when it is this wide.
+constexpr int kBandRows = 8;
+constexpr int kMinOpaqueRun = 32;
+
+// The longest run of full-alpha pixels in each row of the ARGB8888 surface,
+// gathered into bands of rows whose runs overlap.
+std::vector<SdlRenderer::Band> opaqueBands(SDL_Surface* s) {
+    std::vector<SdlRenderer::Band> bands;
+    SDL_LockSurface(s);
+    for (int y0 = 0; y0 < s->h; y0 += kBandRows) {
+        const int rows = std::min(kBandRows, s->h - y0);
+        int left = 0, right = s->w;
+        for (int y = y0; y < y0 + rows && left < right; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            int bestL = 0, bestR = 0;
+            for (int x = left; x < right;) {
+                while (x < right && (row[x] >> 24) != 0xff) ++x;
+                const int start = x;
+                while (x < right && (row[x] >> 24) == 0xff) ++x;
+                if (x - start > bestR - bestL) bestL = start, bestR = x;
+            }
+            left = bestL;
+            right = bestR;
+        }
+        if (right - left < kMinOpaqueRun) left = right = 0;
+        if (!bands.empty() && bands.back().opaqueLeft == left && bands.back().opaqueRight == right)
+            bands.back().height += rows;
+        else
+            bands.push_back({y0, rows, left, right});
+    }
+    SDL_UnlockSurface(s);
+    return bands;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -217,9 +253,14 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    Picture pic{texture, argb->w, argb->h, frame_};
+    Picture pic;
+    pic.texture = texture;
+    pic.width = argb->w;
+    pic.height = argb->h;
+    pic.lastFrame = frame_;
     pic.opaque = isOpaque(argb);
     pic.readable = readable;
+    if (software_ && !pic.opaque) pic.bands = opaqueBands(argb);
     SDL_FreeSurface(argb);
     return &pictures_.emplace(path, pic).first->second;
 }
@@ -267,6 +308,30 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const Quad& q, float u0, fl
     SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
+void SdlRenderer::copyInBands(SDL_Texture* texture, const Bands& bands, SDL_Rect from, SDL_Rect to) {
+    const int dx = to.x - from.x, dy = to.y - from.y;
+    auto copyPart = [&](int x0, int x1, int y0, int y1, SDL_BlendMode mode) {
+        SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+        SDL_Rect inside{};
+        if (SDL_IntersectRect(&part, &from, &inside) == SDL_FALSE) return;
+        SDL_Rect onto{inside.x + dx, inside.y + dy, inside.w, inside.h};
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_RenderCopy(renderer_, texture, &inside, &onto);
+    };
+    const int width = from.x + from.w;  // columns right of the source part are never drawn
+    for (const Band& b : bands) {
+        const int y0 = b.top, y1 = b.top + b.height;
+        if (y1 <= from.y || y0 >= from.y + from.h) continue;
+        if (b.opaqueRight <= b.opaqueLeft) {
+            copyPart(0, width, y0, y1, SDL_BLENDMODE_BLEND);
+            continue;
+        }
+        copyPart(0, b.opaqueLeft, y0, y1, SDL_BLENDMODE_BLEND);
+        copyPart(b.opaqueLeft, b.opaqueRight, y0, y1, SDL_BLENDMODE_NONE);
+        copyPart(b.opaqueRight, width, y0, y1, SDL_BLENDMODE_BLEND);
+    }
+}
+
 bool SdlRenderer::scalePicture(Picture& pic, SDL_Rect src, SDL_Surface* out) {
     void* pixels = nullptr;
     int pitch = 0;
@@ -299,6 +364,7 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
 
     SDL_Texture* texture = pic.texture;
     const SDL_Rect* from = &src;
+    const Bands* bands = &pic.bands;
     if (dst.w != src.w || dst.h != src.h || flipX || flipY) {
         // A copy larger than the target keeps only the part on the target:
         // the same pixels, and not several screenfuls of memory.
@@ -350,11 +416,12 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
                 out = kept;
                 if (!out) return false;
             }
+            Cached c;
+            if (!pic.opaque) c.bands = opaqueBands(out);
             SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
             SDL_FreeSurface(out);
             if (!t) return false;
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            Cached c;
             c.texture = t;
             c.width = part.w;
             c.height = part.h;
@@ -365,6 +432,7 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
         }
         it->second.lastFrame = frame_;
         texture = it->second.texture;
+        bands = &it->second.bands;
         from = nullptr;
         dst = SDL_Rect{dst.x + part.x, dst.y + part.y, part.w, part.h};
     }
@@ -381,9 +449,13 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
         else
             clearNow();
     }
-    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
+    if (!copy && color.a == 255 && !bands->empty()) {
+        copyInBands(texture, *bands, from ? *from : SDL_Rect{0, 0, dst.w, dst.h}, dst);
+        return true;
+    }
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_, texture, from, &dst);
     return true;
 }

@@ -31,6 +31,15 @@ namespace platform {
 
 class SdlRenderer : public engine::Renderer {
   public:
+    // Rows of a picture in bands, each with the columns [opaqueLeft,
+    // opaqueRight) where every pixel of the band has full alpha. Those are
+    // copied without blending: the same pixels, several times cheaper.
+    struct Band {
+        int top = 0, height = 0;
+        int opaqueLeft = 0, opaqueRight = 0;
+    };
+    using Bands = std::vector<Band>;
+
     // `renderer` is not owned and must outlive this object.
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer() override;
@@ -83,12 +92,14 @@ class SdlRenderer : public engine::Renderer {
         uint64_t lastFrame = 0;
         bool opaque = false;    // every pixel has full alpha
         bool readable = false;  // its pixels can be read (software renderers), for scaling
+        Bands bands;            // software renderers only
     };
     struct Cached {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         size_t bytes = 0;
         bool opaque = false;
+        Bands bands;  // scaled copies on software renderers
         uint64_t lastFrame = 0;
         // Text only: where the text box sits in the texture, and its size there.
         int left = 0, top = 0, right = 0, bottom = 0;
@@ -108,6 +119,9 @@ class SdlRenderer : public engine::Renderer {
     bool drawAxisAligned(const std::string& path, Picture& pic, SDL_Rect src, const Quad& quad, bool flipX,
                          bool flipY, SDL_Color color);
     void applyClip();
+    // Copies the part `from` of the texture onto `to` (the same size),
+    // blending only outside the bands' opaque columns.
+    void copyInBands(SDL_Texture* texture, const Bands& bands, SDL_Rect from, SDL_Rect to);
     // Clears the target if the frame's clear is still pending.
     void clearNow();
     // Reads the part `src` of the picture, scaled (bilinear) to fill `out`.

@@ -444,6 +444,36 @@ TEST_P(RendererPixelTest, ScaledCopiesStayWithinAFewScreenfulsOfTheTarget) {
     EXPECT_TRUE(near(at(400, 100), kWhite));
 }
 
+TEST_P(RendererPixelTest, AFramedPictureBlendsItsEdgesAndCoversWithItsMiddle) {
+    // 48 x 40: a half-transparent red frame 4 pixels wide around opaque green,
+    // the shape of a panel (software renderers copy its middle unblended).
+    writePng(writableDir() + "framed.png", 48, 40, [](int x, int y) {
+        const bool edge = x < 4 || y < 4 || x >= 44 || y >= 36;
+        return edge ? Color4B{255, 0, 0, 128} : kGreen;
+    });
+    const Color4B edgeOverBlue{128, 0, 127, 255};
+    for (const float scale : {1.0f, 1.25f}) {
+        SCOPED_TRACE(scale);
+        engine::Layer* layer = showLayer();
+        layer->addChild(engine::ColorLayer::create(kBlue));
+        auto sprite = engine::Sprite::create("framed.png");
+        sprite->setPosition(32, 32);
+        sprite->setScale(scale);
+        layer->addChild(sprite);
+        draw();
+        const float halfW = 24 * scale, halfH = 20 * scale, edge = 4 * scale;
+        EXPECT_TRUE(near(at(32, 32), kGreen));
+        EXPECT_TRUE(near(at(32 - halfW + edge + 2, 32), kGreen));
+        EXPECT_TRUE(near(at(32 + halfW - edge - 2, 32 + halfH - edge - 2), kGreen));
+        EXPECT_TRUE(near(at(32 - halfW + 1, 32), edgeOverBlue));
+        EXPECT_TRUE(near(at(32 + halfW - 1, 32), edgeOverBlue));
+        EXPECT_TRUE(near(at(32, 32 + halfH - 1), edgeOverBlue));
+        EXPECT_TRUE(near(at(32, 32 - halfH + 1), edgeOverBlue));
+        EXPECT_TRUE(near(at(32 - halfW - 1, 32), kBlue));
+        EXPECT_TRUE(near(at(32, 32 + halfH + 1), kBlue));
+    }
+}
+
 TEST_P(RendererPixelTest, ZOrderDecidesWhatIsOnTop) {
     engine::Layer* layer = showLayer();
     auto make = [&](const char* file, float x, int z) {

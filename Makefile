@@ -1,6 +1,6 @@
 # Quillimar: the two set-up commands are `make play` and `make test`.
 # Everything else here is for maintainers.
-.PHONY: setup play test fuzz fuzz-merge bench levels assets screens lint clean install uninstall
+.PHONY: setup play test fuzz fuzz-merge bench levels assets screens lint clean install uninstall web serve web-test
 
 JOBS ?= $(shell nproc)
 
@@ -90,6 +90,23 @@ assets: setup
 screens: setup build/release/build.ninja
 	cmake --build --preset release --target quillimar -j $(JOBS)
 	tools/render_screens.sh build/release/program/quillimar build/screens
+
+# The game for a web browser in build/web/ (index.html, quillimar.js,
+# quillimar.wasm, quillimar.data). The first run builds the libraries from
+# Debian's sources into ~/.cache/quillimar/web/ (a few minutes); later runs
+# take seconds.
+web:
+	JOBS=$(JOBS) tools/web/build.sh build/web
+
+# Serves build/web on 127.0.0.1 and prints the address to open.
+serve: web
+	python3 tools/web/serve.py build/web $(or $(PORT),8080)
+
+# The browser game in headless Chromium with touches: a test build (with the
+# page's test hooks) in build/web-test/site, screenshots in build/web-test/.
+web-test:
+	JOBS=$(JOBS) tools/web/build.sh build/web-test/site --test-hooks
+	/usr/bin/python3 tools/web/web_test.py build/web-test/site build/web-test
 
 # Every C++ file of ours follows .clang-format, and the includes between the
 # folders run one way (tools/check_includes.py says which rules).

@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <charconv>
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -104,17 +105,33 @@ float asFloat(const Value& v) {
     return 0.0f;
 }
 
+// The shortest text that reads back as `f`, in fixed or exponent notation,
+// whichever is shorter (fixed on a tie): what std::to_chars(float) gives,
+// which not every C++ library offers.
+std::string shortestText(float f) {
+    if (std::isnan(f)) return std::signbit(f) ? "-nan" : "nan";
+    if (std::isinf(f)) return f < 0 ? "-inf" : "inf";
+    char sci[32];
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(f));
+        if (std::strtof(sci, nullptr) == f) break;
+    }
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(f));
+    const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+    char fixed[64];
+    std::snprintf(fixed, sizeof fixed, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(f));
+    return std::strlen(fixed) <= std::strlen(sci) ? fixed : sci;
+}
+
 std::string asText(const Value& v) {
     switch (v.type) {
         case KeyValueStore::Type::Bool:
             return v.number != 0 ? "true" : "false";
         case KeyValueStore::Type::Int:
             return std::to_string(v.number);
-        case KeyValueStore::Type::Float: {
-            char buf[64];
-            const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v.real));
-            return std::string(buf, res.ptr);
-        }
+        case KeyValueStore::Type::Float:
+            return shortestText(static_cast<float>(v.real));
         case KeyValueStore::Type::Text:
             return v.text;
     }
@@ -402,6 +419,8 @@ struct KeyValueStore::Impl {
     int64_t lastReopen = 0;  // wall-clock second of the last attempt to get the file back
     std::function<void(const std::string&)> problemListener;
     std::string flushLogPath;  // QUILLIMAR_FLUSH_LOG: every committed flush is appended here
+    Journal journal = Journal::Wal;
+    std::function<void()> flushListener;
 
     ~Impl() { closeDatabase(); }
 
@@ -437,7 +456,7 @@ struct KeyValueStore::Impl {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         verified = true;
         readOnly = false;
-        if (p != kMemoryPath) startWorker(p);
+        if (p != kMemoryPath && journal == Journal::Wal) startWorker(p);
         return SQLITE_OK;
     }
 
@@ -498,8 +517,12 @@ struct KeyValueStore::Impl {
             // 4 MB in play) when it starts over, because truncating it costs the
             // committing flush several milliseconds. A clean close and the move
             // to the background empty it (checkpoint()).
-            rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
-                              nullptr);
+            // The rollback journal (no threads, no shared memory) with
+            // synchronous=FULL: a commit is complete in the file when it returns.
+            rc = sqlite3_exec(db,
+                              journal == Journal::Wal ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                                                      : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
+                              nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) return fail(rc);
             rc = sqlite3_exec(db,
                               "CREATE TABLE IF NOT EXISTS kv ("
@@ -717,6 +740,7 @@ struct KeyValueStore::Impl {
             staged.clear();
             if (!problem.empty()) log("KeyValueStore: saving to %s works again", path.c_str());
             problem.clear();
+            if (flushListener) flushListener();
             return;
         }
         // Keep the staged values: gets still see them and the next flush retries.
@@ -765,6 +789,14 @@ KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {
 
 KeyValueStore::~KeyValueStore() {
     impl_->flush();
+}
+
+void KeyValueStore::setJournal(Journal journal) {
+    impl_->journal = journal;
+}
+
+void KeyValueStore::setFlushListener(std::function<void()> listener) {
+    impl_->flushListener = std::move(listener);
 }
 
 void KeyValueStore::open(const std::string& path) {

@@ -47,6 +47,17 @@ class KeyValueStore {
 
     static KeyValueStore& getInstance();
 
+    // How the database file is journalled, from the next open() on.
+    // Wal (the default): a write-ahead log, checkpointed on a worker thread.
+    // Rollback: a rollback journal, deleted at every commit, and no thread;
+    // for platforms without threads or shared memory (the browser). Between
+    // flushes the folder then holds the database file alone, complete.
+    enum class Journal { Wal, Rollback };
+    void setJournal(Journal journal);
+    // Called after every flush that wrote to the file (not after one that had
+    // nothing to write or failed), e.g. to copy the save to where it persists.
+    void setFlushListener(std::function<void()> listener);
+
     // Opens (or creates) the database file; ":memory:" gives a store that lives
     // only as long as the process (the default until open is called). Flushes
     // and closes the store open before. A file that is not a usable database

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/debian-packages.txt that are
-# missing. As root it runs apt-get itself; otherwise it prints the one line to run.
+# Installs the Debian packages listed in tools/debian-packages.txt (or in the
+# lists given as arguments, e.g. tools/web/packages.txt) that are missing. As
+# root it runs apt-get itself; otherwise it prints the one line to run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/debian-packages.txt" | grep -v '^$')
+[ $# -gt 0 ] || set -- "$here/debian-packages.txt"
+mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$@" | grep -v '^$')
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -231,34 +231,42 @@ void SdlWindow::pace() {
     }
 }
 
-void SdlWindow::run(engine::Director& director, const std::function<void()>& afterFirstFrame) {
-    const double dt = engine::Director::kFrameInterval;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t last = SDL_GetPerformanceCounter();
-    double pending = dt;  // the first scene is set up by a step, so the first frame steps once
-    bool first = true;
+bool SdlWindow::turn(engine::Director& director) {
     FrameLog none;
     FrameLog& log = frameLog_ ? *frameLog_ : none;
-    while (!director.isEndRequested()) {
-        log.start();
-        if (!pollEvents(director)) break;
-        log.lap();
-        const uint64_t now = SDL_GetPerformanceCounter();
-        pending += std::min((now - last) / freq, 0.25);  // a stall does not fast-forward the game
-        last = now;
+    log.start();
+    if (director.isEndRequested() || !pollEvents(director)) return false;
+    log.lap();
+    const double dt = engine::Director::kFrameInterval;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (lastTurn_ == 0)
+        pendingSeconds_ = dt;  // the first scene is set up by a step, so the first frame steps once
+    else                       // a stall does not fast-forward the game
+        pendingSeconds_ += std::min(
+            static_cast<double>(now - lastTurn_) / static_cast<double>(SDL_GetPerformanceFrequency()), 0.25);
+    lastTurn_ = now;
+    if (background_) {
+        pendingSeconds_ = 0;
+        return true;
+    }
+    while (pendingSeconds_ >= dt) {
+        director.step(static_cast<float>(dt));
+        pendingSeconds_ -= dt;
+    }
+    log.lap();
+    present(director);
+    log.lap();
+    log.finish(director.isTouchDown());
+    return true;
+}
+
+void SdlWindow::run(engine::Director& director, const std::function<void()>& afterFirstFrame) {
+    bool first = true;
+    while (turn(director)) {
         if (background_) {
-            pending = 0;
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
-        while (pending >= dt) {
-            director.step(static_cast<float>(dt));
-            pending -= dt;
-        }
-        log.lap();
-        present(director);
-        log.lap();
-        log.finish(director.isTouchDown());
         if (first) {
             first = false;
             if (afterFirstFrame) afterFirstFrame();

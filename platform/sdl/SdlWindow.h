@@ -65,8 +65,12 @@ class SdlWindow : public engine::Backend {
     // Sleeps until 1/60 s after the previous call, so a loop without vertical
     // sync does not spin.
     void pace();
-    // The main loop: events, fixed 1/60 s steps following real time, one
-    // drawing a loop. Returns when the window is closed or the director ends.
+    // One turn of the main loop, without waiting: events, the fixed 1/60 s
+    // steps that real time calls for (none in the background), one drawing.
+    // Returns false, without drawing, once the window is closed or the
+    // director has ended. A browser calls it once an animation frame.
+    bool turn(engine::Director& director);
+    // The main loop: turns, paced to 1/60 s, until turn() returns false.
     // `afterFirstFrame` runs once, right after the first frame is presented.
     void run(engine::Director& director, const std::function<void()>& afterFirstFrame = {});
 
@@ -121,6 +125,8 @@ class SdlWindow : public engine::Backend {
     bool ttf_ = false;
     uint64_t lastPace_ = 0;
     FrameLog* frameLog_ = nullptr;
+    uint64_t lastTurn_ = 0;      // performance counter at the last turn (0: none yet)
+    double pendingSeconds_ = 0;  // real time not yet stepped
 };
 
 }  // namespace platform

@@ -18,8 +18,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -519,10 +519,11 @@ struct KeyValueStore::Impl {
             // to the background empty it (checkpoint()).
             // The rollback journal (no threads, no shared memory) with
             // synchronous=FULL: a commit is complete in the file when it returns.
-            rc = sqlite3_exec(db,
-                              journal == Journal::Wal ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                                                      : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
-                              nullptr, nullptr, nullptr);
+            rc =
+                sqlite3_exec(db,
+                             journal == Journal::Wal ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                                                     : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
+                             nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) return fail(rc);
             rc = sqlite3_exec(db,
                               "CREATE TABLE IF NOT EXISTS kv ("
@@ -857,6 +858,7 @@ void KeyValueStore::checkpoint() {
     im.tryReopen(true);
     im.flush();
     if (!im.canWrite() || !im.isFile()) return;
+    if (im.journal != Journal::Wal) return;  // a rollback journal is gone after each commit
     im.stopWorker();
     im.truncateLog();
     im.startWorker(im.path);

@@ -15,8 +15,8 @@ void openGameStore(const std::string& dataDir) {
     app::openSaveStore(dataDir);
 }
 
-void launchGame() {
-    host::setHostActivity(std::make_unique<host::DesktopHost>());
+void launchGame(std::unique_ptr<host::HostActivity> hostActivity) {
+    host::setHostActivity(hostActivity ? std::move(hostActivity) : std::make_unique<host::DesktopHost>());
     registerScreens();
     // The desktop's game services are the local stand-in.
     PlayServiceBridge::getInstance()->setPlugin(std::make_unique<quests::LocalPlayServices>());

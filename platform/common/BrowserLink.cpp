@@ -6,20 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 extern char** environ;
 
 namespace platform {
 namespace {
-
-bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
 
 // Children started without a caller that waits for them; reaped as they end.
 std::vector<pid_t>& unreaped() {
@@ -38,21 +30,6 @@ void reapFinished() {
 }
 
 }  // namespace
-
-bool isBrowsableLink(const std::string& url) {
-    size_t rest = 0;
-    if (startsWithNoCase(url, "https://"))
-        rest = 8;
-    else if (startsWithNoCase(url, "http://"))
-        rest = 7;
-    else
-        return false;
-    if (rest >= url.size() || url[rest] == '/') return false;  // no host
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
-}
 
 bool openLinkWith(const std::string& program, const std::string& url, pid_t* pid) {
     reapFinished();

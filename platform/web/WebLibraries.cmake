@@ -27,6 +27,14 @@ target_link_libraries(pugixml::pugixml INTERFACE "${web_lib}/libpugixml.a")
 
 set(RAPIDJSON_INCLUDE_DIRS "${QUILLIMAR_WEB_LIBS}/include")
 
+# No libinih source in the archive: the settings reader's one call is served
+# by our own line reader, held to libinih's answers by the desktop tests.
+add_library(quillimar_web_inih STATIC ${CMAKE_SOURCE_DIR}/platform/web/inih/ini.cpp
+                                      ${CMAKE_SOURCE_DIR}/platform/web/IniLine.cpp)
+target_include_directories(quillimar_web_inih PUBLIC ${CMAKE_SOURCE_DIR}/platform/web/inih
+                                              PRIVATE ${CMAKE_SOURCE_DIR})
+add_library(PkgConfig::INIH ALIAS quillimar_web_inih)
+
 # No HTTP library: the browser's fetch serves instead.
 add_library(PkgConfig::CURL INTERFACE IMPORTED)
 

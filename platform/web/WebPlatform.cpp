@@ -15,11 +15,14 @@
 extern "C" {
 void quillimar_web_sync_save();
 void quillimar_web_message_box(const char* title, const char* message);
-int quillimar_web_open_url(const char* url);
 void quillimar_web_first_frame();
 void quillimar_web_ended();
 void quillimar_web_fatal(const char* message);
 int quillimar_web_page_has_option(const char* name);
+int quillimar_web_ask(const char* question);
+int quillimar_web_copy(const char* text);
+int quillimar_web_online();
+int quillimar_web_download(const char* path, const char* name, const char* type);
 }
 
 namespace platform::web {
@@ -123,8 +126,23 @@ void WebBackend::messageBox(const std::string& title, const std::string& message
 }
 
 bool WebBackend::openURL(const std::string& url) {
-    if (url.empty()) return false;
-    return quillimar_web_open_url(url.c_str()) != 0;
+    return window_.openURL(url);
+}
+
+bool WebBackend::askQuestion(const std::string& title, const std::string& message, const std::string& yes,
+                             const std::string& no) {
+    const std::string question = title + "\n\n" + message + "\n\nOK: " + yes + "    Cancel: " + no;
+    const bool answer = quillimar_web_ask(question.c_str()) != 0;
+    engine::log("question: %s: %s", title.c_str(), answer ? yes.c_str() : no.c_str());
+    return answer;
+}
+
+bool WebBackend::setClipboardText(const std::string& text) {
+    return quillimar_web_copy(text.c_str()) != 0;
+}
+
+bool WebBackend::hasNetworkRoute() {
+    return quillimar_web_online() != 0;
 }
 
 void runMainLoop(SdlWindow& window, engine::Director& director, std::function<void()> afterFirstFrame) {
@@ -135,6 +153,10 @@ void runMainLoop(SdlWindow& window, engine::Director& director, std::function<vo
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
     // On the page's animation frames; false: main() returns, the page keeps running.
     emscripten_set_main_loop_arg(turn, nullptr, 0, false);
+}
+
+bool offerDownload(const std::string& path, const std::string& name, const std::string& mimeType) {
+    return quillimar_web_download(path.c_str(), name.c_str(), mimeType.c_str()) != 0;
 }
 
 bool pageHasOption(const std::string& name) {

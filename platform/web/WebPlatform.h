@@ -43,9 +43,9 @@ engine::Size frameSizeForCanvas();
 // into one more write after it.
 void requestSaveSync();
 
-// The window's services with the browser's dialog and links: a message box
-// is a panel over the canvas (closed with its button), a link opens in a new
-// tab. Everything else is the window's.
+// The window's services with the browser's dialogs, links and clipboard: a
+// message box is a panel over the canvas (closed with its button), a
+// question is the browser's confirm(). Everything else is the window's.
 class WebBackend : public engine::Backend {
   public:
     explicit WebBackend(SdlWindow& window) : window_(window) {}
@@ -59,7 +59,15 @@ class WebBackend : public engine::Backend {
     void captureNextFrame(const std::string& path,
                           std::function<void(bool, const std::string&)> done) override;
     void messageBox(const std::string& title, const std::string& message) override;
-    bool openURL(const std::string& url) override;
+    bool openURL(const std::string& url) override;  // a new tab (platform/web/WebBrowserLink.cpp)
+    // The browser's own question (confirm()), the one dialog a page can wait
+    // for; its buttons are the browser's OK (`yes`) and Cancel (`no`).
+    bool askQuestion(const std::string& title, const std::string& message, const std::string& yes,
+                     const std::string& no) override;
+    // A copy through the page (allowed shortly after the player's tap).
+    bool setClipboardText(const std::string& text) override;
+    // The browser's online flag.
+    bool hasNetworkRoute() override;
 
   private:
     SdlWindow& window_;
@@ -72,6 +80,10 @@ class WebBackend : public engine::Backend {
 // for it. When the game ends the loop stops and the page says so.
 // `afterFirstFrame` runs once, after the first frame is shown.
 void runMainLoop(SdlWindow& window, engine::Director& director, std::function<void()> afterFirstFrame = {});
+
+// Hands the file at `path` (in the page's file system) to the browser as a
+// download named `name`; false when it cannot be read.
+bool offerDownload(const std::string& path, const std::string& name, const std::string& mimeType);
 
 // Whether the page's address has `name` among its query options ("?log-input").
 bool pageHasOption(const std::string& name);

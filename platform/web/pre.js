@@ -17,6 +17,7 @@ Module.quillimar = (function () {
     firstFrameMs: null,    // performance.now() when the first frame was shown
     hasEnded: false,
     backArmed: false,
+    fetches: {},           // request id -> AbortController, for the requests under way
   };
 
   function element(id) { return document.getElementById(id); }
@@ -54,7 +55,6 @@ Module.quillimar = (function () {
   };
 
   q.openURL = function (url) {
-    if (!/^(https?:|mailto:|market:)/i.test(url)) return false;
     var w = window.open(url, '_blank');
     if (!w) return false;
     try { w.opener = null; } catch (e) {}

@@ -30,10 +30,10 @@ std::string jsonText(const std::string& s) {
     return out + "\"";
 }
 
-// Every node shown, in draw order: its description, its content box in world
+// Every node shown, in draw order: its description and its parent's, its content box in world
 // space (design units, y up) as its corners' bounding box, and whether it or
 // a node above it has actions running (it may be on its way somewhere).
-void addNode(const engine::Node& node, bool parentBusy, std::string& out) {
+void addNode(const engine::Node& node, const std::string& parent, bool parentBusy, std::string& out) {
     if (!node.isVisible()) return;
     const bool busy = parentBusy || node.getNumberOfRunningActions() > 0;
     const engine::Size size = node.getContentSize();
@@ -52,8 +52,10 @@ void addNode(const engine::Node& node, bool parentBusy, std::string& out) {
     std::snprintf(box, sizeof box, "\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f", (minX + maxX) / 2,
                   (minY + maxY) / 2, maxX - minX, maxY - minY);
     if (out.size() > 1) out += ',';
-    out += "{\"d\":" + jsonText(node.describe()) + "," + box + ",\"busy\":" + (busy ? "true" : "false") + "}";
-    for (const auto& child : node.getChildren()) addNode(*child, busy, out);
+    const std::string self = node.describe();
+    out += "{\"d\":" + jsonText(self) + ",\"parent\":" + jsonText(parent) + "," + box +
+           ",\"busy\":" + (busy ? "true" : "false") + "}";
+    for (const auto& child : node.getChildren()) addNode(*child, self, busy, out);
 }
 
 std::string& buffer() {
@@ -73,7 +75,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quillimar_test_dump_store() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quillimar_test_scene() {
     engine::Director& d = engine::Director::getInstance();
     std::string nodes = "[";
-    if (const engine::Scene* scene = d.getRunningScene()) addNode(*scene, false, nodes);
+    if (const engine::Scene* scene = d.getRunningScene()) addNode(*scene, "", false, nodes);
     nodes += "]";
     char head[128];
     std::snprintf(head, sizeof head, "{\"visible\":[%g,%g],\"time\":%.4f,\"inTransition\":%s,\"nodes\":",

@@ -9,19 +9,24 @@
 #include "app/Assets.h"
 #include "app/GameApplication.h"
 #include "engine/Director.h"
+#include "engine/HttpClient.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
+#include "engine/Settings.h"
+#include "game/LevelData.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/web/WebPlatform.h"
 #include "program/Game.h"
-#include "puzzle/LevelData.h"
+#include "program/web/WebHost.h"
 
 int main() {
     namespace web = platform::web;
     engine::setWritablePath(web::kSaveFolder);
+    // Settings as the desktop reads them, from a quillimar.conf beside the save.
+    engine::Settings::getInstance().loadFile(engine::getWritablePath() + engine::Settings::kFileName);
     app::installAssetSearchPaths(web::kAssetsFolder);
     // The level data first: a bad file stops the game before the save is opened.
-    if (std::string why; !loadLevelInfo(&why)) {
+    if (std::string why; !game::loadLevelInfo(&why)) {
         engine::log("quillimar: %s", why.c_str());
         web::showFatal("Quillimar cannot start: " + why);
         return 1;
@@ -59,7 +64,7 @@ int main() {
     director.setBackend(&backend);
     director.setFrameSize(window->frameSize());
     window->setLifecycleHandlers(program::gameDidEnterBackground, program::gameWillEnterForeground);
-    program::launchGame();
+    program::launchGame(std::make_unique<program::WebHost>());
     web::runMainLoop(*window, director);
     return 0;
 }

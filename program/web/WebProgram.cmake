@@ -6,7 +6,8 @@ option(QUILLIMAR_WEB_TEST_HOOKS "Let the page read the save and the scene (the b
 set(web_dir ${CMAKE_SOURCE_DIR}/platform/web)
 # The program's start-up of the game (Game.cpp); the desktop's command line
 # and replay scripts have no place on a page.
-set(web_sources ${CMAKE_CURRENT_SOURCE_DIR}/web/WebMain.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Game.cpp)
+set(web_sources ${CMAKE_CURRENT_SOURCE_DIR}/web/WebMain.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Game.cpp
+                ${CMAKE_CURRENT_SOURCE_DIR}/Screens.cpp ${CMAKE_CURRENT_SOURCE_DIR}/web/WebHost.cpp)
 if(QUILLIMAR_WEB_TEST_HOOKS)
   list(APPEND web_sources ${CMAKE_CURRENT_SOURCE_DIR}/web/TestHooks.cpp ${CMAKE_CURRENT_SOURCE_DIR}/Dumps.cpp)
 endif()

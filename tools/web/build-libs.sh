@@ -18,7 +18,7 @@ jobs=${JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 command -v emcc >/dev/null || { echo "build-libs: emcc not found (run tools/setup.sh tools/web/packages.txt)" >&2; exit 1; }
-emver=$(emcc --version | head -1)
+emver=$(emcc --version | sed -n 1p)  # sed reads it all: no broken pipe
 key=$( (cat "$here/libraries.txt" "$0"; echo "$emver") | sha256sum | cut -c1-12)
 prefix="$cache/libs-$key"
 if [ -f "$prefix/complete" ]; then
@@ -58,7 +58,7 @@ apt-get "${aptopts[@]}" -q update >>"$log" 2>&1
 declare -A srcdir
 while read -r pkg version; do
   (cd "$work/src" && apt-get "${aptopts[@]}" -q source --only-source "$pkg" >>"$log" 2>&1)
-  dir=$(find "$work/src" -maxdepth 1 -type d -name "$pkg-*" | head -1)
+  dir=$(find "$work/src" -maxdepth 1 -type d -name "$pkg-*" | sed -n 1p)
   got=${dir##*/$pkg-}
   got=${got%%+*}
   if [ "$got" != "$version" ]; then

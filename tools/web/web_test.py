@@ -104,6 +104,7 @@ class Page:
         self.ws = websocket.create_connection(url, timeout=TIMEOUT, suppress_origin=True)
         self.next_id = 0
         self.console = []  # texts of the page's console messages, in order
+        self.dialogs = []  # messages of the browser's own dialogs, each answered Cancel
 
     def call(self, method, **params):
         self.next_id += 1
@@ -114,6 +115,12 @@ class Page:
             if msg.get("method") == "Runtime.consoleAPICalled":
                 args = msg["params"]["args"]
                 self.console.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            elif msg.get("method") == "Page.javascriptDialogOpening":
+                # The page waits for the answer: Cancel ("Play on" for the quit question).
+                self.dialogs.append(msg["params"]["message"])
+                self.next_id += 1
+                self.ws.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                         "params": {"accept": False}}))
             elif msg.get("method") == "Runtime.exceptionThrown":
                 d = msg["params"]["exceptionDetails"]
                 self.console.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
@@ -198,16 +205,26 @@ def first_puzzle_words(assets):
     with open(os.path.join(assets, "LevelInfo.plist"), "rb") as f:
         levels = plistlib.load(f)
     puzzle = levels["Levels"]["Level_1"]["Sub_level_1"]["sub_level_Sub_1"]
-    return [w.strip().upper() for w in puzzle["Main_name"].split(",") if w.strip()]
+    # The listed words, '*' between them.
+    return [w.strip().upper() for w in puzzle["Main_name"].split("*") if w.strip()]
 
 
 def tiles(scene):
-    """The board's letter tiles: (letter, node) for each alfabate_main_N picture on screen."""
+    """The board's letter tiles: (letter, node) for each alfabate_main_N
+    picture of a tile inside the board's panel (found words' tiles end up in
+    the boxes below it)."""
+    panels = scene.find("penal_area_box.png")
+    if not panels:
+        return []
+    p = panels[0]
+
+    def inside(n):
+        return abs(n["x"] - p["x"]) < p["w"] / 2 and abs(n["y"] - p["y"]) < p["h"] / 2
     out = []
     for n in scene.nodes:
         d = n["d"]
         i = d.find("picture=alfabate_main_")
-        if i < 0 or not scene.on_screen(n):
+        if i < 0 or "picture=main_box_paly.png" not in n["parent"] or not scene.on_screen(n) or not inside(n):
             continue
         number = int(d[i + len("picture=alfabate_main_"):].split(".")[0])
         if 1 <= number <= 26:
@@ -342,16 +359,21 @@ def run_viewport(vp, base_url, assets, out):
         page.screenshot(os.path.join(out, "4-after-reload.png"))
 
         # The browser's back is the game's back key (the history entry is
-        # armed by the player's first tap).
+        # armed by the player's first tap); on the home screen it asks
+        # whether to quit, which the test answers "Play on".
         page.touch("touchStart", 5, 5)
         page.touch("touchEnd")
         before = len(page.console)
         page.js("history.back()")
         wait_for("the back key from the browser's back",
                  lambda: page.js("1") and any("input: key back pressed" in line for line in page.console[before:]))
-        page.screenshot(os.path.join(out, "5-back.png"))
+        wait_for("the quit question", lambda: page.js("1") and any("Quit" in d for d in page.dialogs))
+        wait_for("the game going on after Play on", lambda: page.js("Module.quillimar.hasEnded === false"))
+        page.screenshot(os.path.join(out, "5-after-back.png"))
         return figures
-    except Failure:
+    except Exception as e:
+        if not isinstance(e, Failure):
+            e = Failure(f"{type(e).__name__}: {e}")
         if page:
             try:
                 page.screenshot(os.path.join(out, "failure.png"))
@@ -359,7 +381,7 @@ def run_viewport(vp, base_url, assets, out):
                 pass
             with open(os.path.join(out, "console.txt"), "w") as f:
                 f.write("\n".join(page.console))
-        raise
+        raise e
     finally:
         if page:
             with open(os.path.join(out, "console.txt"), "w") as f:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/Director.h"
 #include "engine/Services.h"
@@ -19,7 +20,7 @@ void quillimar_web_first_frame();
 void quillimar_web_ended();
 void quillimar_web_fatal(const char* message);
 int quillimar_web_page_has_option(const char* name);
-int quillimar_web_ask(const char* question);
+char* quillimar_web_page_option(const char* name);
 int quillimar_web_copy(const char* text);
 int quillimar_web_online();
 int quillimar_web_download(const char* path, const char* name, const char* type);
@@ -129,12 +130,9 @@ bool WebBackend::openURL(const std::string& url) {
     return window_.openURL(url);
 }
 
-bool WebBackend::askQuestion(const std::string& title, const std::string& message, const std::string& yes,
-                             const std::string& no) {
-    const std::string question = title + "\n\n" + message + "\n\nOK: " + yes + "    Cancel: " + no;
-    const bool answer = quillimar_web_ask(question.c_str()) != 0;
-    engine::log("question: %s: %s", title.c_str(), answer ? yes.c_str() : no.c_str());
-    return answer;
+std::optional<bool> WebBackend::askQuestion(const std::string&, const std::string&, const std::string&,
+                                            const std::string&) {
+    return std::nullopt;
 }
 
 bool WebBackend::setClipboardText(const std::string& text) {
@@ -161,6 +159,13 @@ bool offerDownload(const std::string& path, const std::string& name, const std::
 
 bool pageHasOption(const std::string& name) {
     return quillimar_web_page_has_option(name.c_str()) != 0;
+}
+
+std::string pageOption(const std::string& name) {
+    char* value = quillimar_web_page_option(name.c_str());
+    std::string out = value ? value : "";
+    std::free(value);
+    return out;
 }
 
 void showFatal(const std::string& message) {

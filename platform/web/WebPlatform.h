@@ -45,7 +45,7 @@ void requestSaveSync();
 
 // The window's services with the browser's dialogs, links and clipboard: a
 // message box is a panel over the canvas (closed with its button), a
-// question is the browser's confirm(). Everything else is the window's.
+// question is left to the game's own panel. Everything else is the window's.
 class WebBackend : public engine::Backend {
   public:
     explicit WebBackend(SdlWindow& window) : window_(window) {}
@@ -60,10 +60,10 @@ class WebBackend : public engine::Backend {
                           std::function<void(bool, const std::string&)> done) override;
     void messageBox(const std::string& title, const std::string& message) override;
     bool openURL(const std::string& url) override;  // a new tab (platform/web/WebBrowserLink.cpp)
-    // The browser's own question (confirm()), the one dialog a page can wait
-    // for; its buttons are the browser's OK (`yes`) and Cancel (`no`).
-    bool askQuestion(const std::string& title, const std::string& message, const std::string& yes,
-                     const std::string& no) override;
+    // None: a page cannot wait for an answer without stopping the game, so
+    // the caller asks with its own in-game panel.
+    std::optional<bool> askQuestion(const std::string& title, const std::string& message,
+                                    const std::string& yes, const std::string& no) override;
     // A copy through the page (allowed shortly after the player's tap).
     bool setClipboardText(const std::string& text) override;
     // The browser's online flag.
@@ -85,8 +85,10 @@ void runMainLoop(SdlWindow& window, engine::Director& director, std::function<vo
 // download named `name`; false when it cannot be read.
 bool offerDownload(const std::string& path, const std::string& name, const std::string& mimeType);
 
-// Whether the page's address has `name` among its query options ("?log-input").
+// Whether the page's address has `name` among its query options ("?log-input"),
+// and the option's value ("" when it has none).
 bool pageHasOption(const std::string& name);
+std::string pageOption(const std::string& name);
 
 // Shows a one-line message over the page (for a game that cannot start).
 void showFatal(const std::string& message);

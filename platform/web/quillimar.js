@@ -109,9 +109,6 @@ mergeInto(LibraryManager.library, {
     q.fetches = {};
     Object.keys(all).forEach(function (id) { all[id].abort(); });
   },
-  quillimar_web_ask: function (question) {
-    return window.confirm(UTF8ToString(question)) ? 1 : 0;
-  },
   quillimar_web_copy: function (text) {
     var value = UTF8ToString(text);
     var field = document.createElement('textarea');
@@ -142,6 +139,14 @@ mergeInto(LibraryManager.library, {
   },
   quillimar_web_online: function () {
     return navigator.onLine ? 1 : 0;
+  },
+  quillimar_web_page_option__deps: ['malloc'],
+  quillimar_web_page_option: function (name) {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name)) || '';
+    var size = lengthBytesUTF8(value) + 1;
+    var text = _malloc(size);
+    stringToUTF8(value, text, size);
+    return text;
   },
   quillimar_web_fatal: function (message) {
     Module.quillimar.fatal(UTF8ToString(message));

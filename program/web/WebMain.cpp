@@ -23,7 +23,11 @@ int main() {
     namespace web = platform::web;
     engine::setWritablePath(web::kSaveFolder);
     // Settings as the desktop reads them, from a quillimar.conf beside the save.
-    engine::Settings::getInstance().loadFile(engine::getWritablePath() + engine::Settings::kFileName);
+    engine::Settings& settings = engine::Settings::getInstance();
+    settings.loadFile(engine::getWritablePath() + engine::Settings::kFileName);
+    // The page's "?ad-server=URL" is the desktop's --ad-server.
+    if (const std::string server = web::pageOption("ad-server"); !server.empty())
+        settings.set("ads.server", server);
     app::installAssetSearchPaths(web::kAssetsFolder);
     // The level data first: a bad file stops the game before the save is opened.
     if (std::string why; !game::loadLevelInfo(&why)) {

@@ -29,9 +29,9 @@ class Server(socketserver.ThreadingTCPServer):
     allow_reuse_address = True
 
 
-def start(folder, port=0):
+def start(folder, port=0, handler=Handler):
     """Serves `folder` on 127.0.0.1 from a background thread; returns the server."""
-    server = Server(("127.0.0.1", port), functools.partial(Handler, directory=folder))
+    server = Server(("127.0.0.1", port), functools.partial(handler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

@@ -39,10 +39,33 @@ import serve  # noqa: E402
 POLL = 0.05  # seconds between two looks at a condition
 TIMEOUT = 60.0  # seconds for any one condition; a slow machine is still far inside it
 
+# Each run also points the game's ad-configuration request (the page's
+# fetch()) at the test's server: a usable answer on the phone, one over the
+# client's 1 MiB cap on the tablet.
 VIEWPORTS = [
-    {"name": "phone-390x844", "width": 390, "height": 844, "scale": 3},
-    {"name": "tablet-768x1024", "width": 768, "height": 1024, "scale": 2},
+    {"name": "phone-390x844", "width": 390, "height": 844, "scale": 3, "ads": "good"},
+    {"name": "tablet-768x1024", "width": 768, "height": 1024, "scale": 2, "ads": "too-big"},
 ]
+AD_TIMER = 37
+AD_ANSWERS = {
+    "/good/advertisement/ads/list":
+        json.dumps({"ads": {"adTimer": str(AD_TIMER), "rewardedAdSequence": [{"ad_name": "UNITY"}]}}).encode(),
+    "/too-big/advertisement/ads/list": b'{"ads":{"adTimer":"' + b"9" * (2 * 1024 * 1024) + b'"}}',
+}
+ad_requests = []  # (path, body) of each request the game sent
+
+
+class SiteHandler(serve.Handler):
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length).decode("utf-8", "replace")
+        ad_requests.append((self.path, body))
+        answer = AD_ANSWERS.get(self.path)
+        self.send_response(200 if answer else 404)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(answer or b"")))
+        self.end_headers()
+        self.wfile.write(answer or b"")
 
 
 class Failure(Exception):
@@ -281,7 +304,8 @@ def run_viewport(vp, base_url, assets, out):
         page.call("Emulation.setDeviceMetricsOverride", width=vp["width"], height=vp["height"],
                   deviceScaleFactor=vp["scale"], mobile=True)
         page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        page.call("Page.navigate", url=base_url + "?log-input")
+        server = base_url.rsplit("/", 1)[0]
+        page.call("Page.navigate", url=f"{base_url}?log-input&ad-server={server}/{vp['ads']}")
 
         # The first frame, and the home screen with Play grown into place.
         wait_for("the first frame", lambda: page.js("typeof Module !== 'undefined' && Module.quillimar && Module.quillimar.firstFrameMs"))
@@ -293,6 +317,7 @@ def run_viewport(vp, base_url, assets, out):
             return (round(b[0]["x"]), round(b[0]["y"])) if b else None
         home = wait_for("the home screen", settled(page, play_button))
         page.screenshot(os.path.join(out, "1-home.png"))
+        check_ad_configuration(page, vp["ads"])
 
         # One tap on Play: exactly one touch reaches the game.
         play = [n for n in home.find("mainscreen_play.png") if home.on_screen(n)][0]
@@ -310,6 +335,21 @@ def run_viewport(vp, base_url, assets, out):
         wait_for("the audio to start after the tap",
                  lambda: page.js("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state") == "running",
                  timeout=10)
+        # The very first puzzle opens the help pages by itself: their close button.
+        def help_close(s):
+            if not [n for n in s.find("help_second_Bord.png") if s.on_screen(n)]:
+                return None
+            c = [n for n in s.find("hidden_word_close_btn.png") if s.on_screen(n)]
+            return (round(c[0]["x"]), round(c[0]["y"])) if c else None
+        rest = wait_for("the puzzle screen at rest", settled(page, lambda s: help_close(s) or "no help"))
+        if help_close(rest):
+            page.screenshot(os.path.join(out, "2-help.png"))
+            close = [n for n in rest.find("hidden_word_close_btn.png") if rest.on_screen(n)][0]
+            helped = rest
+            page.touch("touchStart", *helped.css(close))
+            page.touch("touchEnd")
+            wait_for("the help pages to close", lambda: help_close(Scene(page)) is None)
+            board = wait_for("the board after the help", settled(page, board_at_rest))
         page.screenshot(os.path.join(out, "2-puzzle.png"))
 
         # The words, traced with touch moves in small steps from tile to tile.
@@ -359,17 +399,19 @@ def run_viewport(vp, base_url, assets, out):
         page.screenshot(os.path.join(out, "4-after-reload.png"))
 
         # The browser's back is the game's back key (the history entry is
-        # armed by the player's first tap); on the home screen it asks
-        # whether to quit, which the test answers "Play on".
+        # armed by the player's first tap); on the home screen it opens the
+        # game's own quit panel.
         page.touch("touchStart", 5, 5)
         page.touch("touchEnd")
         before = len(page.console)
         page.js("history.back()")
         wait_for("the back key from the browser's back",
                  lambda: page.js("1") and any("input: key back pressed" in line for line in page.console[before:]))
-        wait_for("the quit question", lambda: page.js("1") and any("Quit" in d for d in page.dialogs))
-        wait_for("the game going on after Play on", lambda: page.js("Module.quillimar.hasEnded === false"))
-        page.screenshot(os.path.join(out, "5-after-back.png"))
+        wait_for("the quit panel", settled(
+            page, lambda s: [(round(n["x"]), round(n["y"])) for n in s.find("blank_POPUP.png") if s.on_screen(n)] or None))
+        if page.dialogs:
+            raise Failure(f"the page opened the browser's own dialogs: {page.dialogs}")
+        page.screenshot(os.path.join(out, "5-back.png"))
         return figures
     except Exception as e:
         if not isinstance(e, Failure):
@@ -390,6 +432,25 @@ def run_viewport(vp, base_url, assets, out):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def check_ad_configuration(page, kind):
+    """The game's ad-configuration request went through the page's fetch()
+    and its answer (or its failure) reached the game."""
+    def outcome():
+        page.js("1")
+        lines = [line.strip() for line in page.console]
+        return "Succeeded" if "Succeeded" in lines else ("Failed" if "Failed" in lines else None)
+    got = wait_for("the ad configuration's outcome", outcome)
+    if not any(path == f"/{kind}/advertisement/ads/list" and "platform=" in body for path, body in ad_requests):
+        raise Failure(f"the game sent no ad-configuration request to /{kind}: {ad_requests}")
+    if kind == "good":
+        stored = dict(line.split("\t", 2)[::2] for line in page.js("Module.dumpStore()").splitlines()
+                      if line.count("\t") == 2)
+        if got != "Succeeded" or stored.get("AD_SHOW_COUNTER") != str(AD_TIMER):
+            raise Failure(f"the usable answer was not taken: {got}, AD_SHOW_COUNTER={stored.get('AD_SHOW_COUNTER')}")
+    elif got != "Failed" or not any("larger than" in line for line in page.console):
+        raise Failure(f"an answer over the size cap was not refused: {got}")
+
+
 def progress_keys(dump):
     keys = {}
     for line in dump.splitlines():
@@ -408,7 +469,7 @@ def main():
     if not os.path.exists(os.path.join(site, "index.html")):
         print(f"web-test: no index.html in {site}", file=sys.stderr)
         return 2
-    server = serve.start(site)
+    server = serve.start(site, handler=SiteHandler)
     base_url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     passed = failed = 0
     for vp in VIEWPORTS:

@@ -86,7 +86,12 @@ void play_area::packege_layer_Create(int form) {
     panel.share = ui::addSprite(layer, "Package_complate_shar_btn.png", {320, 257});
     panel.share->setVisible(false);
 
-    const bool lastPuzzle = lavel_int == 3 && sub_level_int == 8 && Sub_level_sub_int == 20;
+    // At the progression's last puzzle (the repeat form, before it moves on)
+    // the level button. The position alone is not enough: a first completion
+    // of Hard's seventh sub-package has already moved it to the eighth while
+    // the puzzle number is still 20.
+    const bool lastPuzzle = lavel_int == 3 && sub_level_int == 8 && Sub_level_sub_int == 20 &&
+                            completion.replay_sub_level_int == 8;
     panel.next =
         ui::addSprite(layer, lastPuzzle ? "Package_complate_Level_Btn.png" : "Package_complate_next_btn.png",
                       {320, 485}, 0, lastPuzzle ? kLevelButtonTag : kNextTag);

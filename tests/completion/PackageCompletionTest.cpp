@@ -254,6 +254,26 @@ TEST_F(PackageCompletionTest, TheLastPuzzleOfTheProgressionOffersTheLevelButton)
     }
 }
 
+// The first completion of Hard's seventh sub-package moves the position on
+// to the eighth (puzzle number still 20) before the panel is built: its
+// button still leads on, to the eighth's first puzzle, not to the packages.
+TEST_F(PackageCompletionTest, HardsSeventhSubPackageLeadsOnToTheEighth) {
+    setInt("level_info_1", 9);
+    setInt("level_info_2", 9);
+    setInt("level_info_3", 7);
+    open(3, 7, 20);
+    solve20();
+    pressNext();
+    ASSERT_NE(screen->packagePanel.next, nullptr);
+    EXPECT_EQ(screen->packagePanel.next->getTag(), 0);
+    tap(at(screen->packagePanel.next));
+    advance(1.2);
+    ASSERT_NE(runningPuzzle(), nullptr);
+    EXPECT_EQ(lavel_int, 3);
+    EXPECT_EQ(sub_level_int, 8);
+    EXPECT_EQ(Sub_level_sub_int, 1);
+}
+
 TEST_F(PackageCompletionTest, CloseLeavesThroughTheLoadingScreen) {
     open(1, 3, 20);
     solve20();

@@ -1,6 +1,6 @@
 # Quillimar: the two set-up commands are `make play` and `make test`.
 # Everything else here is for maintainers.
-.PHONY: setup play test fuzz fuzz-merge bench levels assets screens lint clean install uninstall web serve web-test
+.PHONY: setup play test autoplay fuzz fuzz-merge bench levels assets screens lint clean install uninstall web serve web-test
 
 JOBS ?= $(shell nproc)
 
@@ -41,6 +41,17 @@ test: setup build/asan/build.ninja
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory lint
+
+# The player bot plays the whole progression by touches from a fresh save
+# (release build, simulated time), checking what a player relies on.
+autoplay: setup build/release/build.ninja
+	cmake --build --preset release --target quillimar -j $(JOBS)
+	@rm -rf build/autoplay && mkdir -p build/autoplay
+	@start=$$(date +%s); \
+	build/release/program/quillimar --headless --data-dir build/autoplay/data --now 2026-03-01T10:00:00 \
+	  --seed 7 --autoplay all 2>build/autoplay/game.log; status=$$?; \
+	echo "autoplay: $$(( $$(date +%s) - start )) s of wall time (the game's log: build/autoplay/game.log)"; \
+	exit $$status
 
 # The fuzz targets under libFuzzer (clang, ASan + UBSan), FUZZ_SECONDS each
 # (default 60). New inputs go to build/fuzz/findings/TARGET/, crashes there as

@@ -98,6 +98,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!flag(o.firstFrameExit)) return std::nullopt;
         } else if (name == "--draw-every-frame") {
             if (!flag(o.drawEveryFrame)) return std::nullopt;
+        } else if (name == "--autoplay") {
+            if (!value("all or a number of puzzles", v)) return std::nullopt;
+            int n = 0;
+            if (v == "all") {
+                o.autoplay = 0;
+            } else if (parseNumber(v, n) && n > 0) {
+                o.autoplay = n;
+            } else {
+                error = "--autoplay wants all or a number of puzzles from 1, got '" + v + "'";
+                return std::nullopt;
+            }
         } else if (name == "--frame-log") {
             if (!value("a FILE", o.frameLog)) return std::nullopt;
         } else if (name == "--help" || name == "-h") {
@@ -181,6 +192,8 @@ std::string usageText() {
            "  --frame-log FILE        write one line a frame: poll, update and draw+present\n"
            "                          in microseconds, and whether a finger is down\n"
            "  --draw-every-frame      headless: draw every frame in software at the --screen size\n"
+           "  --autoplay all|N        headless: a bot plays the progression (or N puzzles) by touches,\n"
+           "                          checking the saved progress, the hints and the achievements\n"
            "  --help                  this text\n"
            "  --version               the version\n"
            "\n"

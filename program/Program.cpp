@@ -24,6 +24,7 @@
 #include "platform/common/Memory.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlWindow.h"
+#include "program/Autoplay.h"
 #include "program/Dumps.h"
 #include "program/Game.h"
 #include "program/Script.h"
@@ -196,8 +197,11 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir))
         return fail(kExitUsage, "cannot use data folder '" + dataDir + "': " + ec.message());
-    if (o.headless && o.script.empty() && !o.dumpStore && !o.firstFrameExit)
-        return fail(kExitUsage, "--headless needs --script FILE (or --dump-store, --first-frame-exit)");
+    if (o.autoplay && (!o.headless || !o.script.empty()))
+        return fail(kExitUsage, "--autoplay needs --headless and no --script");
+    if (o.headless && o.script.empty() && !o.dumpStore && !o.firstFrameExit && !o.autoplay)
+        return fail(kExitUsage,
+                    "--headless needs --script FILE (or --autoplay, --dump-store, --first-frame-exit)");
 
     if (o.drawEveryFrame && !o.headless) return fail(kExitUsage, "--draw-every-frame needs --headless");
     platform::FrameLog frameLog;
@@ -242,6 +246,10 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
             director.step();
             backend.renderFrame();
             reportFirstFrame(out);
+        } else if (o.autoplay) {
+            HeadlessScriptHost host(backend, frameLog);
+            AutoplayReport report;
+            if (!runAutoplay(host, *o.autoplay, report, out)) status = kExitFailure;
         } else {
             HeadlessScriptHost host(backend, frameLog);
             std::string message;

@@ -11,8 +11,10 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "scripted/LevelFiles.h"
 #include "scripted/ProgramRun.h"
 
 namespace {
@@ -82,6 +84,95 @@ TEST(WindowTest, AClickReachesTheGameAsOneTouchAtItsDesignPoint) {
     // (--screen 640x1136 makes them the window's logical pixels).
     EXPECT_NEAR(x, 320.0f, 4.0f) << gameLog;
     EXPECT_NEAR(y, 852.0f, 4.0f) << gameLog;
+    fs::remove_all(dir);
+}
+
+// A player's first minute in a real window with a window manager (openbox):
+// the splash, Play on the home screen, the first-play help closed, the first
+// word traced with the mouse; the window closed by the window manager; a
+// second start that is closed the same way; and the save read back with
+// --dump-store. Every step waits on what the game has saved (read with
+// --dump-store while it runs) or on its window, never a fixed time, and is
+// made again when a loaded machine lost it.
+TEST(WindowTest, TheFirstWordTracedWithTheMouseIsSavedAcrossWindowManagerCloses) {
+    ASSERT_TRUE(onPath("xvfb-run") && onPath("xdotool") && onPath("openbox") && onPath("wmctrl"))
+        << "xvfb-run, xdotool, openbox and wmctrl come with tools/setup.sh";
+    const fs::path dir = fs::temp_directory_path() / ("quillimar-window-wm-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const std::string levels = (dir / "levels.plist").string();
+    std::ofstream(levels) << scripted::oneBoardLevels(5);
+    const std::string game = scripted::quoted(QUILLIMAR_BINARY) + " --data-dir " +
+                             scripted::quoted((dir / "data").string()) + " --level-file " +
+                             scripted::quoted(levels);
+    const std::string log = scripted::quoted((dir / "game.log").string());
+
+    // The board's tiles at 640 x 1136: O (189, 730), T (451, 730), S (189, 470), M (451, 470).
+    const std::string inner =
+        "export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0\n"
+        "openbox >/dev/null 2>&1 &\n"
+        "wm=$!\n"
+        "for i in $(seq 200); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done\n"
+        "saved() { " +
+        game +
+        " --dump-store 2>/dev/null | grep -q \"^$1\"; }\n"
+        "until_saved() { for i in $(seq $2); do saved \"$1\" && return 0; sleep 0.05; done; return 1; }\n"
+        "start() {\n"
+        "  " +
+        game + " --screen 640x1136 --log-input 2>>" + log +
+        " &\n"
+        "  pid=$!\n"
+        "  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillimar$' | head -n 1)\n"
+        "  [ -n \"$wid\" ] || { echo 'no window'; kill $pid; exit 3; }\n"
+        "  xdotool windowactivate --sync $wid 2>/dev/null || xdotool windowfocus --sync $wid\n"
+        "  eval $(xdotool getwindowgeometry --shell $wid)\n"
+        "}\n"
+        // Design units (origin bottom left) to the screen's pixels.
+        "at() { echo $((X + $1 * WIDTH / 640)) $((Y + (1136 - $2) * HEIGHT / 1136)); }\n"
+        "click() { xdotool mousemove $(at $1 $2) click 1; }\n"
+        "trace() {\n"
+        "  xdotool mousemove $(at 451 470) mousedown 1\n"
+        "  for p in '320 600' '189 730' '189 600' '189 470' '320 600' '451 730'; do\n"
+        "    xdotool mousemove $(at $p); sleep 0.05\n"
+        "  done\n"
+        "  xdotool mouseup 1\n"
+        "}\n"
+        "close_window() {\n"
+        "  wmctrl -c Quillimar\n"
+        "  for i in $(seq 600); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done\n"
+        "  wait $pid || { echo \"the game ended with $?\"; exit 4; }\n"
+        "}\n"
+        "start\n"
+        // Through the splash and the home screen: Play until the puzzle opened (its first play is saved).
+        "for try in $(seq 60); do click 320 525; until_saved 'Fist_time_User\tbool\ttrue' 10 && break; done\n"
+        "saved 'Fist_time_User\tbool\ttrue' || { echo 'Play opened no puzzle'; exit 5; }\n"
+        // The first-play help over the board: close it, trace MOST, until the word is saved.
+        "for try in $(seq 10); do click 557 924; trace; until_saved 'Leaderboard_Word\tint\t1' 20 && break; "
+        "done\n"
+        "saved 'Leaderboard_Word\tint\t1' || { echo 'the word was not found'; exit 6; }\n"
+        "until_saved 'Save_Format_Int_1_1_1_1001\tint\t2' 100 || { echo 'the puzzle was not saved'; exit 7; "
+        "}\n"
+        "close_window\n"
+        "start\n"
+        "close_window\n"
+        "kill $wm\n";
+    const std::string script = (dir / "inner.sh").string();
+    std::ofstream(script) << inner;
+    const auto r =
+        scripted::runShell("xvfb-run -a -s '-screen 0 1280x1024x24' sh " + scripted::quoted(script), dir);
+    const std::string gameLog = scripted::slurp(dir / "game.log");
+    ASSERT_EQ(r.status, 0) << r.out << r.err
+                           << gameLog.substr(gameLog.size() > 3000 ? gameLog.size() - 3000 : 0);
+
+    // Two starts, each closed by the window manager; the save holds the play.
+    const auto dump = scripted::runQuillimar(
+        {"--data-dir", (dir / "data").string(), "--level-file", levels, "--dump-store"}, dir);
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    for (const char* line :
+         {"Fist_time_User\tbool\ttrue", "Leaderboard_Word\tint\t1", "Save_Format_Int_1_1_1_1001\tint\t2",
+          "Achievement_1\tbool\ttrue", "hint_unit\tint\t10"})
+        EXPECT_NE(("\n" + dump.out).find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n"
+                                                                                              << dump.out;
     fs::remove_all(dir);
 }
 

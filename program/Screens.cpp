@@ -1,11 +1,11 @@
 // The one place that knows the concrete screen classes: each screen is one
-// registration line. A screen that does not exist yet has a stand-in here,
-// marked, until its own class lands.
+// registration line.
 
 #include "program/Screens.h"
 
 #include "app/Loading_Screen.h"
 #include "app/SplashScreen.h"
+#include "daily/daily_puzzle.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "game/Globals.h"
@@ -21,16 +21,6 @@
 
 namespace program {
 
-namespace {
-
-// Stand-in for a screen that does not exist yet: the home screen, opened the
-// way the caller asked for the missing one.
-engine::ScenePtr homeInstead() {
-    return ui::makeScene<Main_Screen>();
-}
-
-}  // namespace
-
 void registerScreens() {
     ui::registerScreen(ui::kSplashScreen, ui::makeScene<SplashScreen>);
     ui::registerScreen(ui::kLoadingScreen, ui::makeScene<Loading_Screen>);
@@ -41,9 +31,7 @@ void registerScreens() {
     ui::registerScreen(ui::kShopScreen, ui::makeScene<Shop_Screen>);
     ui::registerScreen(ui::kSettingsScreen, ui::makeScene<Setting_view>);
     ui::registerScreen(ui::kQuestsScreen, ui::makeScene<Quest_View>);
-
-    // Stand-ins, each until its screen's issue lands.
-    ui::registerScreen(ui::kDailyPuzzleScreen, homeInstead);  // daily_puzzle
+    ui::registerScreen(ui::kDailyPuzzleScreen, ui::makeScene<daily_puzzle>);
 }
 
 }  // namespace program

@@ -53,7 +53,10 @@ void play_area::buildBackdropAndBar() {
         label->setPosition(bar.labelPosition);
         hud.barLabels[bar.number] = button->addChild(label);
         if (bar.number == 7) {
-            if (!hasWordsButton()) continue;
+            if (!hasWordsButton()) {
+                hud.barLabels[7] = nullptr;  // its button is not kept
+                continue;
+            }
             button->setPosition(ui::viewPointTop(bar.x, bar.y));
             auto badge = engine::Sprite::create("all_hide.png");
             badge->setPosition(77, 80);

@@ -8,6 +8,7 @@
 #include "app/Loading_Screen.h"
 #include "app/SavedState.h"
 #include "daily/DailyState.h"
+#include "daily/daily_puzzle.h"
 #include "engine/Services.h"
 #include "game/Globals.h"
 #include "game/Progress.h"
@@ -313,11 +314,8 @@ TEST_F(HomeScreenTest, OpenDailyPuzzleChoosesItsLevel) {
     EXPECT_EQ(daily_level, 1);
     advance(0.5);
     EXPECT_FALSE(issubPopupOpen);
-    // Until the daily puzzle screen exists this leads to a new home screen.
     advance(0.6);
-    auto* next = runningScreen<Main_Screen>();
-    ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, home);
+    EXPECT_NE(runningScreen<daily_puzzle>(), nullptr);
 }
 
 TEST_F(HomeScreenTest, ServicesPanelFollowsTheSignInState) {

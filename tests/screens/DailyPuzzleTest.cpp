@@ -28,6 +28,7 @@
 #include "game/LevelData.h"
 #include "game/Progress.h"
 #include "puzzle/PlayView.h"
+#include "screens/Shop_Screen.h"
 #include "ui/Layout.h"
 #include "ui/Metrics.h"
 #include "ui/Navigator.h"
@@ -495,6 +496,30 @@ TEST_F(DailyPuzzle, TheHelpPagesUseTheDailyArrows) {
     EXPECT_EQ(prev->getPosition(), engine::Vec2(140, 226));
     EXPECT_EQ(prev->getOpacity(), 150);
     EXPECT_EQ(screen->popups.help->closeButton()->getPosition(), engine::Vec2(580, 933));
+}
+
+// --- The shop ----------------------------------------------------------------------------------
+
+TEST_F(DailyPuzzle, TheShopHandsBackWithTheCounterRefreshed) {
+    ASSERT_NE(openDaily(1), nullptr);
+    traceWord(0);
+    tapBar(4);
+    step(2);
+    Shop_Screen* shop = runningScreen<Shop_Screen>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(Shop_open);
+    game::addHints(3);  // as a rewarded video in the shop would
+    advance(1.0);
+    tap(at(shop->backButton));
+    advance(0.4);
+    ASSERT_EQ(runningScreen<daily_puzzle>(), screen);
+    advance(0.6);
+    EXPECT_FALSE(Shop_open);
+    EXPECT_EQ(screen->hud.hintCounter->getString(), "(13)");
+    EXPECT_EQ(screen->board.found_word_count, 1);  // the play goes on where it was
+    advance(1.0);
+    traceWord(1);
+    EXPECT_EQ(screen->board.found_word_count, 2);
 }
 
 // --- The home screen's daily panel --------------------------------------------------------------

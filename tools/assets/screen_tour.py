@@ -400,7 +400,7 @@ def progress(m, out, levels):
     t.wait(2.6)
     t.shot("daily_gift_open")
     t.tap(m.pp(315, 260))
-    t.wait(2.5)
+    t.wait(4.0)  # the gift slides out, the panel scales in, its stars follow
     t.shot("daily_completion")
     return t
 

@@ -412,6 +412,21 @@ def run_viewport(vp, base_url, assets, out):
         if page.dialogs:
             raise Failure(f"the page opened the browser's own dialogs: {page.dialogs}")
         page.screenshot(os.path.join(out, "5-back.png"))
+
+        # Turned on its side: the canvas follows, the game letterboxes into
+        # it, and a tap still lands where it is aimed ("Play on" closes the panel).
+        page.call("Emulation.setDeviceMetricsOverride", width=vp["height"], height=vp["width"],
+                  deviceScaleFactor=vp["scale"], mobile=True)
+        wait_for("the canvas to follow the rotation", lambda: page.js(
+            "document.getElementById('canvas').width") == vp["height"] * vp["scale"])
+        turned = wait_for("the quit panel after the rotation", settled(
+            page, lambda s: [(round(n["x"]), round(n["y"])) for n in s.find("blank_POPUP.png") if s.on_screen(n)] or None))
+        page.screenshot(os.path.join(out, "6-turned.png"))
+        play_on = max((n for n in turned.find("yellow_box.png") if turned.on_screen(n)), key=lambda n: n["x"])
+        page.touch("touchStart", *turned.css(play_on))
+        page.touch("touchEnd")
+        wait_for("the quit panel to close after Play on", lambda: not [
+            n for n in Scene(page).find("blank_POPUP.png") if Scene(page).on_screen(n)])
         return figures
     except Exception as e:
         if not isinstance(e, Failure):

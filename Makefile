@@ -1,6 +1,6 @@
 # Quillimar: the two set-up commands are `make play` and `make test`.
 # Everything else here is for maintainers.
-.PHONY: setup play test autoplay fuzz fuzz-merge bench levels assets screens lint clean install uninstall web serve web-test
+.PHONY: setup play test autoplay golden golden-check fuzz fuzz-merge bench levels assets screens lint clean install uninstall web serve web-test
 
 JOBS ?= $(shell nproc)
 
@@ -118,6 +118,18 @@ serve: web
 web-test:
 	JOBS=$(JOBS) tools/web/build.sh build/web-test/site --test-hooks
 	/usr/bin/python3 tools/web/web_test.py build/web-test/site build/web-test
+
+# Golden pictures: `make golden` renders the key screens and popups at the three
+# reference sizes and rewrites tests/golden/ (look at every picture before
+# committing); `make golden-check` compares a new rendering with them, with a
+# diff picture per mismatch in build/golden/diff/.
+golden: setup build/release/build.ninja
+	cmake --build --preset release --target quillimar golden_picture -j $(JOBS)
+	tools/golden.sh refresh build/release/program/quillimar build/release/tools/golden/golden_picture build/golden
+
+golden-check: setup build/release/build.ninja
+	cmake --build --preset release --target quillimar golden_picture -j $(JOBS)
+	tools/golden.sh check build/release/program/quillimar build/release/tools/golden/golden_picture build/golden
 
 # Every C++ file of ours follows .clang-format, and the includes between the
 # folders run one way (tools/check_includes.py says which rules).

@@ -5,6 +5,7 @@
 // and the achievements along the way; any broken rule fails the run.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -21,9 +22,11 @@ namespace fs = std::filesystem;
 class AutoplayTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Of this process alone: other checkouts may run the same test at the same time.
         dir = fs::temp_directory_path() /
               ("quillimar_autoplay_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }

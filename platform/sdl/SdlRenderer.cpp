@@ -20,8 +20,9 @@ constexpr uint64_t kKeepPictureFrames = 600;
 constexpr size_t kTextScreens = 1;
 constexpr size_t kScaledScreens = 4;
 constexpr size_t kMinBudget = size_t{4} << 20;
-// Captures keep the budgets they always had (checked every 30 frames, trimmed
-// to half), so that a capture shows what captures always showed.
+// Captures and hardware renderers keep the budgets they always had (checked
+// every 30 frames, trimmed to half), so that a capture shows what captures
+// always showed.
 constexpr size_t kStillTextBudget = size_t{48} << 20;
 constexpr size_t kStillScaledBudget = size_t{96} << 20;
 // A picture that got a new scaled copy this recently is probably being
@@ -160,7 +161,11 @@ void SdlRenderer::clearNow() {
 
 void SdlRenderer::endFrame() {
     clearNow();  // a frame that drew nothing is black
-    if (!stillFrames_) {
+    // Frames on a software renderer keep their caches small; a hardware
+    // renderer's textures live in its own memory, and captures keep the
+    // budgets they always had.
+    const bool frugal = software_ && !stillFrames_;
+    if (frugal) {
         const size_t screen = static_cast<size_t>(target_.w) * static_cast<size_t>(target_.h) * 4;
         const size_t textBudget = std::max(kMinBudget, kTextScreens * screen);
         const size_t scaledBudget = std::max(kMinBudget, kScaledScreens * screen);
@@ -174,7 +179,7 @@ void SdlRenderer::endFrame() {
         // What was last scaled or set long ago tells nothing about animations.
         std::erase_if(lastScaled_, [this](const auto& e) { return e.second + kKeepFrames < frame_; });
         std::erase_if(lastText_, [this](const auto& e) { return e.second.first + kKeepFrames < frame_; });
-        if (stillFrames_) {
+        if (!frugal) {
             trim(texts_, textBytes_, kStillTextBudget, kStillTextBudget / 2);
             trim(scaled_, scaledBytes_, kStillScaledBudget, kStillScaledBudget / 2);
         }

@@ -309,6 +309,20 @@ class Checkpointer {
         wake_.notify_one();
     }
 
+    // The committing thread's own checkpoint once the log has passed the
+    // hard limit. SQLite turns a checkpoint away at once while another one
+    // runs, and the worker, chasing an unbroken stream of commits, runs one
+    // pass after another; so the worker is asked to stop after its pass under
+    // way, which this waits for.
+    void checkpointInCommit(sqlite3* db, const char* name) {
+        yielding_.store(true);
+        {
+            std::lock_guard pass(pass_);
+            sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        yielding_.store(false);
+    }
+
   private:
     void run() {
         sqlite3* db = nullptr;
@@ -353,10 +367,13 @@ class Checkpointer {
     }
 
     // Passive checkpoints until every frame of the log is in the database, a
-    // pass makes no progress, or the store closes; then starts the log over.
+    // pass makes no progress, the store closes or the committing thread
+    // checkpoints itself; then starts the log over.
     void catchUp(sqlite3* db) {
         int lastDone = -1;
         while (!stopping_.load()) {
+            std::lock_guard pass(pass_);
+            if (yielding_.load()) return;
             int logFrames = 0;
             int doneFrames = 0;
             const int rc =
@@ -386,7 +403,9 @@ class Checkpointer {
     std::condition_variable wake_;
     bool requested_ = false;
     std::atomic<bool> stopping_{false};
-    std::atomic<bool> busy_{false};  // a checkpoint is requested or running
+    std::atomic<bool> busy_{false};      // a checkpoint is requested or running
+    std::mutex pass_;                    // held through each pass of the worker's
+    std::atomic<bool> yielding_{false};  // the committing thread waits for pass_
     std::atomic<uint64_t> commits_{0};
     std::atomic<int> logPages_{0};  // the log's size at the last request
     std::thread thread_;            // last: starts once the members above exist
@@ -396,10 +415,11 @@ class Checkpointer {
 constexpr int64_t kReopenSeconds = 5;
 
 int onCommit(void* checkpointer, sqlite3* db, const char* name, int logPages) {
+    auto* worker = static_cast<Checkpointer*>(checkpointer);
     if (logPages >= kLogPagesHardLimit)
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        worker->checkpointInCommit(db, name);
     else
-        static_cast<Checkpointer*>(checkpointer)->noteCommit(logPages);
+        worker->noteCommit(logPages);
     return SQLITE_OK;
 }
 

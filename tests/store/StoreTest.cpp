@@ -552,15 +552,17 @@ TEST_F(StoreTest, AFailedWriteIsLoggedOnceAndRetried) {
 TEST_F(StoreTest, AnUnbrokenStreamOfFlushesKeepsTheLogBounded) {
     store().open(dbPath().string());
     // Every flush adds at least one page to the log, so without checkpoints
-    // these flushes would leave well over 24,000 pages. The committing thread
-    // checkpoints past 10,000 pages; a checkpoint of the worker's that is under
-    // way at that moment can let the log run a few hundred pages further.
+    // these flushes would leave well over 24,000 pages. The commit that takes
+    // the log past 10,000 pages checkpoints it, also while the worker is in
+    // the middle of a checkpoint of its own (it waits for that pass), so the
+    // log never runs further than the few pages of one or two flushes,
+    // however the threads are scheduled.
     for (int i = 0; i < 24000; ++i) {
         store().setIntegerForKey("Save_Format_Int_1_1_1_" + std::to_string(i % 400), i);
         store().flush();
     }
     const auto logBytes = fs::file_size(dbPath().string() + "-wal");
-    EXPECT_LT(logBytes, 15000u * (4096u + 24u) + 32u);
+    EXPECT_LT(logBytes, 10100u * (4096u + 24u) + 32u);
     EXPECT_TRUE(store().integrityCheck());
 }
 

@@ -108,6 +108,7 @@ struct HttpClient::State {
     // Main thread only: the callbacks of the requests not yet answered.
     std::map<uint64_t, HttpClient::Callback> callbacks;
     uint64_t nextId = 1;
+    std::thread worker;  // main thread only: the current session's thread
 };
 
 namespace {
@@ -214,7 +215,7 @@ void HttpClient::send(HttpRequest request, Callback callback) {
         auto session = std::make_shared<Session>();
         session->multi = multi;
         state_->session = session;
-        std::thread(work, state_, session).detach();
+        state_->worker = std::thread(work, state_, session);
     }
     state_->session->incoming.push_back(std::move(job));
     curl_multi_wakeup(state_->session->multi);
@@ -249,7 +250,17 @@ void HttpClient::shutdown() {
     if (session->multi) curl_multi_wakeup(session->multi);
     // The worker leaves its poll at once; only a name lookup under way could
     // hold it, and that is not waited for past this bound.
-    state_->changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return session->finished; });
+    const bool finished =
+        state_->changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return session->finished; });
+    lock.unlock();
+    // A finished worker has only its thread's end left, where the TLS library
+    // frees what it keeps for the thread (error queue, random generators).
+    // Waiting for that keeps it ahead of the process exit: the library's exit
+    // handler would make that memory impossible to free, and leaked.
+    if (finished)
+        state_->worker.join();
+    else
+        state_->worker.detach();
 }
 
 size_t HttpClient::getPendingCount() const {

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -76,6 +77,12 @@ std::string LoopbackServer::url(const std::string& path) const {
 std::vector<std::string> LoopbackServer::requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
+}
+
+bool LoopbackServer::waitForRequests(size_t count, double maxSeconds) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return read_.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                          [&] { return requests_.size() >= count; });
 }
 
 void LoopbackServer::setAnswer(std::string answer) {
@@ -159,6 +166,7 @@ void LoopbackServer::serve(int fd) {
         requests_.push_back(request);
         answer = answer_;
     }
+    read_.notify_all();
     if (mode_ == Mode::NeverAnswer) {
         std::lock_guard<std::mutex> lock(mutex_);
         held_.push_back(fd);

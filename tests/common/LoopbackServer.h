@@ -4,6 +4,7 @@
 // client trusts) and records each request it read.
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +30,9 @@ class LoopbackServer {
     std::string url(const std::string& path = "") const;
     // Each request read so far, whole: request line, headers, body.
     std::vector<std::string> requests() const;
+    // Waits until `count` requests have been read, without stepping the game
+    // (so no answer is delivered meanwhile); false after `maxSeconds` of real time.
+    bool waitForRequests(size_t count, double maxSeconds = 60.0) const;
     // The answer for connections from now on.
     void setAnswer(std::string answer);
 
@@ -47,6 +51,7 @@ class LoopbackServer {
     int stopFd_ = -1;
     int port_ = 0;
     mutable std::mutex mutex_;
+    mutable std::condition_variable read_;  // a request was read
     std::string answer_;
     std::vector<std::string> requests_;
     std::vector<int> held_;

@@ -145,7 +145,8 @@ TEST_F(HttpClientTest, CancelledAndShutDownRequestsNeverCallBack) {
     client.send(get(quick.url()), count);
     EXPECT_EQ(client.getPendingCount(), 2u);
     // The quick answer may already wait in the task queue; it is dropped too.
-    stepUntil([&] { return quick.requests().size() == 1; });
+    // (Waiting by stepping would let a step run its callback before the cancel.)
+    ASSERT_TRUE(quick.waitForRequests(1));
     client.cancelAll();
     EXPECT_EQ(client.getPendingCount(), 0u);
     step(3);
@@ -155,7 +156,7 @@ TEST_F(HttpClientTest, CancelledAndShutDownRequestsNeverCallBack) {
     const Outcome o = fetch(get(quick.url()));
     EXPECT_EQ(o.response.body, "late");
     client.send(get(silent.url()), count);
-    stepUntil([&] { return silent.requests().size() == 2; });
+    ASSERT_TRUE(silent.waitForRequests(2));
     client.shutdown();
     step(3);
     EXPECT_EQ(calls, 0);

@@ -31,29 +31,37 @@ TEST(WindowTest, AClickReachesTheGameAsOneTouchAtItsDesignPoint) {
     fs::create_directories(dir / "data");
     const std::string log = (dir / "game.log").string();
 
-    // Inside the virtual display: start the game, wait for its window, focus
-    // it (SDL ignores events sent to a window with --window), click at a
-    // quarter of its height from the top, then close it.
+    // Inside the virtual display: start the game, wait until its window is
+    // complete (the game logs its size once the renderer is made, which on X11
+    // can unmap the window and map it again), focus it (SDL ignores events
+    // sent to a window with --window), click once at a quarter of its height
+    // from the top, wait for the touch to end, then close the game.
+    //
+    // SDL's X11 backend drops a click it reads within 10 ms of a focus change,
+    // taking it for the click that focused the window. The click here comes
+    // after the focus, but a game slowed by a loaded machine reads both in one
+    // go and lost it in about one run in four; the click-through hint makes SDL
+    // deliver it whenever it is read.
+    const std::string quotedLog = scripted::quoted(log);
     const std::string inner =
         "export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0\n"  // the GL driver's own allocations
                                                                       // outlive us
-        + scripted::quoted(QUILLIMAR_BINARY) + " --data-dir " + scripted::quoted((dir / "data").string()) +
-        " --screen 640x1136 --log-input 2>" + scripted::quoted(log) +
+        "export SDL_MOUSE_FOCUS_CLICKTHROUGH=1\n" +
+        scripted::quoted(QUILLIMAR_BINARY) + " --data-dir " + scripted::quoted((dir / "data").string()) +
+        " --screen 640x1136 --log-input 2>" + quotedLog +
         " &\n"
         "game=$!\n"
+        "for i in $(seq 600); do grep -q 'pixels, frame' " +
+        quotedLog +
+        " && break; sleep 0.05; done\n"
         "wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quillimar$' | head -n 1)\n"
         "[ -n \"$wid\" ] || { echo 'no window'; kill $game; exit 3; }\n"
         "xdotool windowfocus --sync $wid\n"
         "eval $(xdotool getwindowgeometry --shell $wid)\n"
-        // On a loaded machine a click that comes while the window is still
-        // being set up can be lost; one that no touch answers within 3 s is
-        // made again (at most five times).
-        "for try in 1 2 3 4 5; do\n"
-        "  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1\n"
-        "  for i in $(seq 60); do grep -q 'touch ended' " +
-        scripted::quoted(log) +
-        " && break 2; sleep 0.05; done\n"
-        "done\n"
+        "xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1\n"
+        "for i in $(seq 600); do grep -q 'touch ended' " +
+        quotedLog +
+        " && break; sleep 0.05; done\n"
         "kill -TERM $game\n"
         "wait $game\n";
     const std::string script = (dir / "inner.sh").string();

@@ -4,6 +4,7 @@
 // the same gift whatever the --seed, and other start times give others.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,7 +24,8 @@ class DailyGiftRun : public ::testing::Test {
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("quillimar_daily_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "gift.script") << script();

@@ -97,6 +97,34 @@ TextPicture rasterizeText(TTF_Font* font, const std::string& text, const engine:
     pic.right = kBaseMargin + std::max(0, ox) + blur;
     pic.top = kBaseMargin + std::max(0, -oy) + blur;
     pic.bottom = kBaseMargin + std::max(0, oy) + blur;
+    // A side the label did not set was measured with the font at its design
+    // size. Glyph advances are rounded to whole pixels at each size, so at
+    // another pixel scale the text can come out a few pixels wider or taller
+    // than that measure scaled: such a side grows its margins to hold the
+    // whole text, on the sides its alignment pushes it to.
+    auto grow = [](int overflow, bool start, bool end, int& before, int& after) {
+        if (overflow <= 0) return;
+        if (start)
+            after += overflow;
+        else if (end)
+            before += overflow;
+        else {
+            before += overflow / 2 + overflow % 2;
+            after += overflow / 2 + overflow % 2;
+        }
+    };
+    if (style.dimensions.width <= 0.0f) {
+        int widest = 0;
+        for (const std::string& l : lines) {
+            int lw = 0, lh = 0;
+            if (!l.empty() && TTF_SizeUTF8(font, l.c_str(), &lw, &lh) == 0) widest = std::max(widest, lw);
+        }
+        grow(widest - boxWidth, style.hAlign == engine::TextHAlign::Left,
+             style.hAlign == engine::TextHAlign::Right, pic.left, pic.right);
+    }
+    if (style.dimensions.height <= 0.0f)
+        grow(totalHeight - boxHeight, style.vAlign == engine::TextVAlign::Top,
+             style.vAlign == engine::TextVAlign::Bottom, pic.top, pic.bottom);
     pic.boxWidth = boxWidth;
     pic.boxHeight = boxHeight;
     const int w = boxWidth + pic.left + pic.right;

@@ -47,8 +47,10 @@ struct TextPicture {
 // Sets `text` in `style` with the font opened at `pixelSize`, into a box of
 // boxWidth x boxHeight pixels; `scale` converts the style's design-unit
 // shadow offset and blur to pixels. Wraps at the box width when the style has
-// dimensions, breaking lines exactly as the text metrics do. Text that does not fit the box is cut at the
-// margin. Returns a null surface when nothing can be drawn (empty text, unreadable font).
+// dimensions, breaking lines exactly as the text metrics do. Along a side the style leaves unset
+// (natural size) the margins grow to hold the whole text as set at `pixelSize`; along a set side,
+// text that does not fit the box is cut at the margin. Returns a null surface when nothing can be
+// drawn (empty text, unreadable font).
 TextPicture rasterizeText(TTF_Font* font, const std::string& text, const engine::TextStyle& style,
                           int boxWidth, int boxHeight, float scale);
 

@@ -666,6 +666,49 @@ TEST_P(RendererPixelTest, LabelsWrapAtTheirWidthAndStaySharpWhenScaled) {
     EXPECT_GT(solid, 12);
 }
 
+TEST_P(RendererPixelTest, ALabelWithoutDimensionsShowsAllItsTextAtAnyViewScale) {
+    // A label's natural size is measured with the font at its design size, but
+    // the text is set at the size it shows; glyph advances round differently at
+    // each size, so the set text can be wider than the measure scaled. It must
+    // still show whole: the same ink as the text set at that pixel size directly.
+    struct Case {
+        const char* text;
+        float fontSize, viewScale;
+        engine::TextHAlign h;
+    } cases[] = {
+        {"No way to clear the board from here: Undo or Reset", 24, 1080.0f / 640, engine::TextHAlign::Center},
+        {"No way to clear the board from here: Undo or Reset", 24, 1080.0f / 640, engine::TextHAlign::Left},
+        {"No way to clear the board from here: Undo or Reset", 24, 1080.0f / 640, engine::TextHAlign::Right},
+        {"Illicit lilliputian little lilies\nlit in twilight", 20, 1536.0f / 640, engine::TextHAlign::Center},
+        {"Illicit lilliputian little lilies", 30, 0.75f, engine::TextHAlign::Center},
+    };
+    constexpr int kW = 1400, kH = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " x" + std::to_string(c.viewScale));
+        const float pixelSize = std::round(c.fontSize * c.viewScale);
+        auto drawnInk = [&](float fontSize, float scale) {
+            off_ = std::make_unique<platform::OffscreenRenderer>(kW, kH);
+            EXPECT_TRUE(off_->ok());
+            off_->setUsesScaledCache(GetParam());
+            director().setFrameSize(engine::Size(kW, kH));
+            director().setDesignResolution(engine::Size(kW / scale, kH / scale),
+                                           engine::FitPolicy::FixedWidth);
+            engine::Layer* layer = showLayer();
+            auto label = engine::Label::createWithTTF(c.text, "Cubano-Regular.ttf", fontSize);
+            label->setAlignment(c.h, engine::TextVAlign::Top);
+            label->setPosition(kW / scale / 2, kH / scale / 2);
+            layer->addChild(label);
+            draw();
+            return ink(60);
+        };
+        const engine::Rect direct = drawnInk(pixelSize, 1.0f);
+        const engine::Rect scaled = drawnInk(c.fontSize, c.viewScale);
+        ASSERT_GT(direct.size.width, 0);
+        EXPECT_NEAR(scaled.size.width, direct.size.width, 1.0f);
+        EXPECT_NEAR(scaled.size.height, direct.size.height, 1.0f);
+    }
+}
+
 TEST_P(RendererPixelTest, AMissingPictureDrawsNothingAndIsReportedOnce) {
     engine::Renderer& r = off_->renderer();
     off_->beginFrame({64, 64});

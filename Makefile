@@ -42,8 +42,9 @@ test: setup build/asan/build.ninja
 	ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory lint
 
-# The player bot plays the whole progression by touches from a fresh save
-# (release build, simulated time), checking what a player relies on.
+# The player bot plays the whole route by touches from a fresh save (the five
+# packages, then three days of daily puzzles; release build, simulated time),
+# checking what a player relies on.
 autoplay: setup build/release/build.ninja
 	cmake --build --preset release --target quillimar -j $(JOBS)
 	@rm -rf build/autoplay && mkdir -p build/autoplay

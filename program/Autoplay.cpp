@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <sstream>
 
 #include "app/Loading_Screen.h"
+#include "daily/DailyState.h"
+#include "daily/daily_puzzle.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
@@ -19,27 +22,78 @@
 #include "game/Hints.h"
 #include "game/Progress.h"
 #include "puzzle/LevelCheck.h"
+#include "puzzle/PlayRules.h"
 #include "puzzle/play_area.h"
 #include "quests/Achievements.h"
 #include "screens/Main_Screen.h"
+#include "screens/level_Screen.h"
+#include "screens/sub_level_Screen.h"
 #include "ui/Metrics.h"
 
 namespace program {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kPackagesFromHome = 3;
+constexpr int kPackages = 5;
 constexpr int kSubPackages = 8;
+constexpr int kDailyPerDay = 3;
+constexpr int kDaysOfDailies = 3;
+constexpr int kGiftCode = 70;
 
-// Every progress key that must never go backwards, with its value.
-std::map<std::string, int> progressSnapshot() {
+// Every progress key that must never go backwards, with its value: the
+// packages' and sub-packages' unlocks, and the daily ratings of the days
+// played so far.
+std::map<std::string, int> progressSnapshot(const std::set<std::string>& dailyKeys) {
+    auto& store = engine::KeyValueStore::getInstance();
     std::map<std::string, int> keys;
-    for (int L = 1; L <= 5; ++L) {
+    for (int L = 1; L <= kPackages; ++L) {
         keys[game::levelInfoKey(L)] = game::unlockedSubPackage(L);
         for (int S = 1; S <= kSubPackages; ++S)
             keys[game::unlockedPuzzleKey(L, S)] = game::unlockedPuzzle(L, S);
     }
+    for (const std::string& key : dailyKeys) keys[key] = store.getIntegerForKey(key);
     return keys;
+}
+
+// The counters a daily puzzle must leave alone: quests, leaderboards, the
+// achievement flags and the package totals.
+std::map<std::string, int> packageCounters() {
+    auto& store = engine::KeyValueStore::getInstance();
+    std::map<std::string, int> keys;
+    for (int q = 1; q <= 20; ++q) {
+        keys[game::questScoreKey(q)] = store.getIntegerForKey(game::questScoreKey(q));
+        keys[game::questNoticeKey(q)] = store.getBoolForKey(game::questNoticeKey(q));
+    }
+    for (const char* key :
+         {game::kStarTotalKey, game::kMedalTotalKey, game::kWordTotalKey, game::kHiddenWordTotalKey,
+          game::kGoldenWordTotalKey, game::kHintFreeCompletionsKey})
+        keys[key] = store.getIntegerForKey(key);
+    keys[game::kFirstCompletionKey] = store.getBoolForKey(game::kFirstCompletionKey);
+    for (int L = 1; L <= kPackages; ++L) {
+        keys[game::packageStarTotalKey(L)] = store.getIntegerForKey(game::packageStarTotalKey(L));
+        keys[game::packageMedalTotalKey(L)] = store.getIntegerForKey(game::packageMedalTotalKey(L));
+    }
+    return keys;
+}
+
+// The rating a completion earns, told from the attempts as a player reads
+// the rules: no miss is three stars and a medal (4), one miss three stars,
+// up to fourteen misses two, more one.
+int expectedRating(int attempts, int words) {
+    if (attempts <= words) return 4;
+    if (attempts == words + 1) return 3;
+    if (attempts <= words + 14) return 2;
+    return 1;
+}
+
+// Missed traces before a package puzzle's first word, by how many puzzles
+// came before it: mostly none, so that most ratings carry a medal, now and
+// then one, two or fifteen, so that every rating comes up.
+int missesForPuzzle(int index) {
+    if (index % 40 == 19) return 15;
+    if (index % 10 == 3) return 1;
+    if (index % 10 == 7) return 2;
+    return 0;
 }
 
 class Bot {
@@ -51,37 +105,35 @@ class Bot {
     ~Bot() { engine::setLogSink(nullptr); }
 
     bool play(int limit) {
-        if (!waitUntil([&] { return running<Main_Screen>() != nullptr; }, 30)) return stuck("no home screen");
-        wait(2.5);  // the home screen's entrance
+        Main_Screen* home = waitHome();
+        if (!home) return stuck("no home screen");
         baseHints_ = game::hintBalance();
         wordTotalAtStart_ = store().getIntegerForKey(game::kWordTotalKey);
+        starsAtStart_ = store().getIntegerForKey(game::kStarTotalKey);
+        medalsAtStart_ = store().getIntegerForKey(game::kMedalTotalKey);
         firstCompletionDone_ = store().getBoolForKey(game::kFirstCompletionKey);
         hintFreeAtStart_ = store().getIntegerForKey(game::kHintFreeCompletionsKey);
-        progress_ = progressSnapshot();
-        startPackage_ = 0;
-        auto* home = running<Main_Screen>();
-        if (!home) return stuck("the home screen went away");
-        tapNode(home->playButton());
-        play_area* screen = nullptr;
-        if (!waitUntil([&] { return (screen = running<play_area>()) != nullptr; }, 5))
-            return stuck("Play opened no puzzle");
-        startPackage_ = lavel_int;
-        bool leftFirstPackage = false;
+        progress_ = progressSnapshot(dailyKeys_);
+        if (limit == kAutoplayDaily) return playDays(1) && !brokenAny();
+
+        play_area* screen = playFromHome(home);
+        if (!screen) return false;
         while (true) {
-            if (!solve(screen)) return false;
-            if (!finish(screen)) return false;
+            if (!solve(*screen, missesForPuzzle(report_.puzzles))) return false;
+            if (!finish(*screen)) return false;
             if (limit > 0 && report_.puzzles >= limit) return !brokenAny();
+            const int from = at_[0];
             play_area* next = nullptr;
-            if (!moveOn(screen, next)) return false;
+            bool done = false;
+            if (!moveOn(screen, limit == 0, next, done)) return false;
+            if (done) break;
             screen = next;
-            if (lavel_int != startPackage_) leftFirstPackage = true;
-            if (limit == 0 && leftFirstPackage && lavel_int == startPackage_) {
-                report_.wrapped = true;
-                log_ << "autoplay: the position is back in package " << lavel_int << " after "
-                     << report_.puzzles << " puzzles\n";
-                return !brokenAny();
-            }
+            // Extreme and Variety: once each, out to the package screen and in again.
+            if (lavel_int != from && lavel_int >= 4 && !(screen = throughPackageScreen(screen))) return false;
         }
+        report_.wrapped = true;
+        log_ << "autoplay: the position is back in package 1 after " << report_.puzzles << " puzzles\n";
+        return playDays(kDaysOfDailies) && !brokenAny();
     }
 
   private:
@@ -92,6 +144,10 @@ class Bot {
         auto* scene = engine::Director::getInstance().getRunningScene();
         if (scene == nullptr || scene->getChildrenCount() == 0) return nullptr;
         return dynamic_cast<T*>(scene->getChildren().front().get());
+    }
+    std::string runningType() {
+        auto* scene = engine::Director::getInstance().getRunningScene();
+        return scene && scene->getChildrenCount() ? scene->getChildren().front()->typeName() : "nothing";
     }
 
     void frame() {
@@ -110,6 +166,26 @@ class Bot {
         }
         return done();
     }
+    // A screen of type T is running (a new one, not `old`) and has had a
+    // second to take touches.
+    template <class T>
+    T* waitFor(double maxSeconds, const void* old = nullptr) {
+        T* found = nullptr;
+        if (!waitUntil(
+                [&] {
+                    found = running<T>();
+                    return found != nullptr && found != old;
+                },
+                maxSeconds))
+            return nullptr;
+        wait(1.0);
+        return running<T>() == found ? found : nullptr;
+    }
+    Main_Screen* waitHome() {
+        if (!waitUntil([&] { return running<Main_Screen>() != nullptr; }, 30)) return nullptr;
+        wait(2.5);  // the home screen's entrance
+        return running<Main_Screen>();
+    }
 
     void tapNode(const engine::Node* node) {
         const engine::Rect box = node->getBoundingBox();
@@ -124,21 +200,17 @@ class Bot {
         host_.touch(engine::TouchPhase::Ended, path.back());
     }
 
-    std::string where() const {
-        std::ostringstream s;
-        s << "puzzle " << at_[0] << "/" << at_[1] << "/" << at_[2];
-        return s.str();
-    }
     bool stuck(const std::string& why) {
-        report_.broken.push_back(where() + ": " + why);
-        log_ << "autoplay: " << report_.broken.back() << "\n";
+        broken(why);
         return false;
     }
     void broken(const std::string& what) {
-        report_.broken.push_back(where() + ": " + what);
+        report_.broken.push_back(where_ + ": " + what);
         log_ << "autoplay: " << report_.broken.back() << "\n";
     }
     bool brokenAny() const { return !report_.broken.empty(); }
+
+    // --- Puzzles -------------------------------------------------------------------------------
 
     // The board holds still: every tile that is left stands on its cell's
     // place with no action running, and the screen takes touches.
@@ -155,6 +227,11 @@ class Bot {
                 return false;
         }
         return true;
+    }
+
+    static engine::Vec2 tileAt(const play_area& screen, int k) {
+        const auto* box = screen.board.tiles[static_cast<size_t>(k)].box;
+        return box->getParent()->convertToWorldSpace(box->getPosition());
     }
 
     // Every path of tiles (by index) over neighbouring cells spelling `word`
@@ -235,71 +312,128 @@ class Bot {
         return false;
     }
 
-    bool solve(play_area* screen) {
-        at_[0] = lavel_int;
-        at_[1] = sub_level_int;
-        at_[2] = Sub_level_sub_int;
+    // One missed trace: a tap on a single tile, whose letter alone is no word.
+    bool miss(play_area& screen) {
+        const int before = screen.board.attempt_count;
+        for (size_t k = 1; k < screen.board.tiles.size(); ++k) {
+            const play_area::Tile& t = screen.board.tiles[k];
+            const std::string letter(1, t.letterChar);
+            if (t.state == play_area::TileState::Removed ||
+                puzzle::findWord(letter, screen.model.words) >= 0 ||
+                puzzle::findWord(letter, screen.model.hidden_words) >= 0)
+                continue;
+            drag({tileAt(screen, static_cast<int>(k))});
+            if (!waitUntil([&] { return screen.board.attempt_count == before + 1; }, 1))
+                return stuck("a tap on one tile counted no attempt");
+            return waitUntil([&] { return settled(screen); }, 5) || stuck("the board does not settle");
+        }
+        return stuck("no tile to miss with");
+    }
+
+    std::string position(int L, int S, int P) {
+        std::ostringstream s;
+        s << "puzzle " << L << "/" << S << "/" << P;
+        return s.str();
+    }
+
+    bool solve(play_area& screen, int misses) {
+        const bool daily = dynamic_cast<daily_puzzle*>(&screen) != nullptr;
+        if (!daily) {
+            at_[0] = lavel_int;
+            at_[1] = sub_level_int;
+            at_[2] = Sub_level_sub_int;
+            where_ = position(at_[0], at_[1], at_[2]);
+        }
         // The first-play help covers the very first puzzle.
         auto helpShown = [&] {
-            const engine::Layer* layer = screen->popups.helpPages.layer();
-            return issubPopupOpen && screen->action_int == 42 && screen->popups.help && layer &&
+            const engine::Layer* layer = screen.popups.helpPages.layer();
+            return issubPopupOpen && screen.action_int == 42 && screen.popups.help && layer &&
                    layer->getNumberOfRunningActions() == 0 &&
-                   std::fabs(layer->getPositionY() - GameLayerPositionY) < 1 && !screen->touch_lock.isHeld();
+                   std::fabs(layer->getPositionY() - GameLayerPositionY) < 1 && !screen.touch_lock.isHeld();
         };
         for (int tries = 0; tries < 3; ++tries) {
-            if (!waitUntil([&] { return settled(*screen) || helpShown(); }, 8) || !helpShown()) break;
-            tapNode(screen->popups.help->closeButton());
+            if (!waitUntil([&] { return settled(screen) || helpShown(); }, 8) || !helpShown()) break;
+            tapNode(screen.popups.help->closeButton());
             wait(0.1);
         }
-        if (!waitUntil([&] { return settled(*screen); }, 5))
-            return stuck("the board never takes touches (lock " +
-                         std::to_string(screen->touch_lock.isHeld()) + ", popup " +
-                         std::to_string(issubPopupOpen) + ", action " + std::to_string(screen->action_int) +
-                         ")");
-        const std::vector<std::string>& words = screen->model.words;
+        if (!waitUntil([&] { return settled(screen); }, 5))
+            return stuck("the board never takes touches (lock " + std::to_string(screen.touch_lock.isHeld()) +
+                         ", popup " + std::to_string(issubPopupOpen) + ", action " +
+                         std::to_string(screen.action_int) + ")");
+        const std::vector<std::string>& words = screen.model.words;
         bool exhausted = false;
         const std::vector<std::string> order =
-            puzzle::solveOrder(screen->model.letter_text, words, 2000000, &exhausted);
+            puzzle::solveOrder(screen.model.letter_text, words, 2000000, &exhausted);
         if (order.size() != words.size())
             return stuck(exhausted ? "the search for an order ran out"
                                    : "no order of the words clears the board");
+        for (int m = 0; m < misses; ++m)
+            if (!miss(screen)) return false;
         for (size_t found = 0; found < words.size(); ++found) {
-            if (!waitUntil([&] { return settled(*screen); }, 5)) return stuck("the board does not settle");
+            if (!waitUntil([&] { return settled(screen); }, 5)) return stuck("the board does not settle");
             size_t j = 0;
             std::vector<int> path;
-            if (!nextMove(*screen, order, j, path))
+            if (!nextMove(screen, order, j, path))
                 return stuck("no word left can be traced so that the rest can follow");
             const std::string& word = words[j];
             std::vector<engine::Vec2> points;
-            for (int k : path) {
-                const auto* box = screen->board.tiles[static_cast<size_t>(k)].box;
-                points.push_back(box->getParent()->convertToWorldSpace(box->getPosition()));
-            }
+            for (int k : path) points.push_back(tileAt(screen, k));
             drag(points);
-            if (!waitUntil([&] { return screen->board.wordFound[j]; }, 2))
+            if (!waitUntil([&] { return screen.board.wordFound[j]; }, 2))
                 return stuck("dragging " + word + " did not find it");
             ++report_.words;
+            if (daily) ++dailyWords_;
         }
+        rating_ = expectedRating(static_cast<int>(words.size()) + misses, static_cast<int>(words.size()));
         return true;
+    }
+
+    // The completion panel is fully in (no loading screen over it) with its
+    // button `tag`.
+    bool completionUp(play_area& screen, engine::Scene* scene, int tag) {
+        if (engine::Director::getInstance().getRunningScene() != scene || running<Loading_Screen>())
+            return false;
+        const engine::Layer* layer = screen.completion.layer;
+        return layer && layer->isVisible() && layer->getScale() >= 0.999f &&
+               layer->getNumberOfRunningActions() == 0 && screen.completion.buttons[tag] != nullptr;
+    }
+
+    // The stars the completion panel shows for the rating it gave.
+    void checkRatingShown(const play_area& screen) {
+        if (screen.completion.star_rating != rating_)
+            broken("rated " + std::to_string(screen.completion.star_rating) + ", the attempts give " +
+                   std::to_string(rating_));
+        const size_t stars = static_cast<size_t>(std::min(rating_, 3));
+        const bool medal = screen.completion.stars.size() > 1 &&
+                           screen.completion.stars[1]->getTextureName() == "level completed_Star_1_2_2.png";
+        if (screen.completion.stars.size() != stars || medal != (rating_ == 4))
+            broken("the panel shows " + std::to_string(screen.completion.stars.size()) + " stars" +
+                   (medal ? " with the medal" : "") + " for a rating of " + std::to_string(rating_));
     }
 
     // After the last word: the loading screen (when it comes) and the
     // completion panel; then the checks of the finished puzzle.
-    bool finish(play_area* screen) {
+    bool finish(play_area& screen) {
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        auto panelUp = [&] {
-            if (engine::Director::getInstance().getRunningScene() != scene || running<Loading_Screen>())
-                return false;
-            const engine::Layer* layer = screen->completion.layer;
-            return layer && layer->isVisible() && layer->getScale() >= 0.999f &&
-                   layer->getNumberOfRunningActions() == 0 && screen->completion.buttons[4] != nullptr;
-        };
-        if (!waitUntil(panelUp, 30)) return stuck("the completion panel does not come up");
+        if (!waitUntil([&] { return completionUp(screen, scene, 4); }, 30))
+            return stuck("the completion panel does not come up");
         wait(1.0);
         ++report_.puzzles;
-        ++hintFree_;  // the bot takes no hints and plays only puzzles never completed
+        checkRatingShown(screen);
+        const bool first = screen.storedRating == 0;
+        if (first) ++hintFree_;  // the bot takes no hints
+        if (rating_ > screen.storedRating) {
+            stars_ += std::min(rating_, 3) - std::min(screen.storedRating, 3);
+            if (rating_ == 4) ++medals_;
+        }
+        const int best = std::max(rating_, screen.storedRating);
+        const int stored = store().getIntegerForKey(game::puzzleRecordKey(
+            at_[0], at_[1], at_[2],
+            game::bestRatingIndex(screen.model.main_word_count, screen.model.hide_word_count)));
+        if (stored != best)
+            broken("the best rating saved is " + std::to_string(stored) + ", not " + std::to_string(best));
         // A sub-package's last puzzle, completed for the first time, gives ten hints.
-        if (at_[2] == 20 && progress_[game::unlockedPuzzleKey(at_[0], at_[1])] <= 20) {
+        if (at_[2] == 20 && first) {
             earned_ += 10;
             ++report_.subPackages;
             log_ << "autoplay: sub-package " << at_[0] << "/" << at_[1] << " done, " << report_.puzzles
@@ -309,7 +443,12 @@ class Bot {
         return true;
     }
 
-    bool moveOn(play_area* screen, play_area*& next) {
+    // Next on the completion panel, and after a sub-package's last puzzle
+    // the package panel's Next, to the next puzzle. When the position has
+    // wrapped back to Easy on the whole route, the package panel's close
+    // and the package screen's back lead home instead: after Hard, home's
+    // Play goes on (in Extreme); after Variety the route is `done`.
+    bool moveOn(play_area* screen, bool wholeRoute, play_area*& next, bool& done) {
         tapNode(screen->completion.buttons[4]);
         auto newPuzzle = [&] {
             next = running<play_area>();
@@ -322,22 +461,241 @@ class Bot {
                    std::fabs(panel->getPositionY() - GameLayerPositionY) < 1;
         };
         if (!waitUntil([&] { return newPuzzle() || panelOpen(); }, 8)) return stuck("Next leads nowhere");
-        if (!next || next == screen) {
-            wait(0.5);
-            tapNode(screen->packagePanel.next);
-            if (!waitUntil(newPuzzle, 8)) {
-                auto* scene = engine::Director::getInstance().getRunningScene();
-                const char* type =
-                    scene && scene->getChildrenCount() ? scene->getChildren().front()->typeName() : "?";
-                return stuck(std::string("the package panel's button leads to ") + type + ", not a puzzle");
-            }
+        if (next && next != screen) {
+            checkProgress();
+            return true;
         }
+        checkPanelAchievement();
+        if (screen->packagePanel.next->getTag() != 0)
+            broken("the package panel offers the level button after a first completion, not Next");
+        wait(0.5);
+        if (wholeRoute && lavel_int == 1 && at_[0] != 1) {
+            checkProgress();
+            Main_Screen* home = homeFromPackagePanel(*screen);
+            if (!home) return false;
+            if (at_[0] == 5) {
+                done = true;
+                return true;
+            }
+            next = playFromHome(home);
+            if (!next) return false;
+            if (lavel_int != 4) broken("home's Play after Hard opens package " + std::to_string(lavel_int));
+            return true;
+        }
+        const int from = at_[0];
+        tapNode(screen->packagePanel.next);
+        if (!waitUntil(newPuzzle, 8)) return stuck("the package panel's Next leads to " + runningType());
+        if (from == 4 && at_[1] == 8 && lavel_int != 5)
+            broken("Extreme's last sub-package leads on to package " + std::to_string(lavel_int));
         checkProgress();
         return true;
     }
 
+    // --- Ways through the menus ----------------------------------------------------------------
+
+    play_area* playFromHome(Main_Screen* home) {
+        tapNode(home->playButton());
+        play_area* screen = waitFor<play_area>(5, home);
+        if (!screen) stuck("Play opened " + runningType() + ", not a puzzle");
+        return screen;
+    }
+
+    // The package panel's close: through the loading screen to the package
+    // screen, whose back leads home.
+    Main_Screen* homeFromPackagePanel(play_area& screen) {
+        tapNode(screen.packagePanel.close);
+        level_Screen* package = waitFor<level_Screen>(10);
+        if (!package) {
+            stuck("the package panel's close leads to " + runningType() + ", not the package screen");
+            return nullptr;
+        }
+        tapNode(package->backButton());
+        if (!waitFor<Main_Screen>(5)) {
+            stuck("the package screen's back leads to " + runningType() + ", not home");
+            return nullptr;
+        }
+        return waitHome();
+    }
+
+    // On entering Extreme or Variety: the puzzle's back to the puzzle
+    // selection, its back through the loading screen to the package screen,
+    // which must show the package open (and have opened its first
+    // sub-package), then the first row and the first puzzle again.
+    play_area* throughPackageScreen(play_area* screen) {
+        const int L = lavel_int, S = sub_level_int, P = Sub_level_sub_int;
+        if (!waitUntil([&] { return settled(*screen); }, 8)) {
+            stuck("the board never takes touches");
+            return nullptr;
+        }
+        tapNode(screen->hud.backButton);
+        sub_level_Screen* list = waitFor<sub_level_Screen>(5);
+        if (!list) {
+            stuck("the puzzle's back leads to " + runningType() + ", not the puzzle selection");
+            return nullptr;
+        }
+        tapNode(list->backButton());
+        level_Screen* package = waitFor<level_Screen>(10);
+        if (!package) {
+            stuck("the puzzle selection's back leads to " + runningType() + ", not the package screen");
+            return nullptr;
+        }
+        if (lavel_int != L || package->lockLayer() != nullptr || package->isRowLocked(S) ||
+            game::unlockedSubPackage(L) < S)
+            broken("package " + std::to_string(L) + "'s screen shows it locked (\"level_info_" +
+                   std::to_string(L - 1) + "\" = " + std::to_string(game::unlockedSubPackage(L - 1)) + ")");
+        tapNode(package->row(S));
+        list = waitFor<sub_level_Screen>(5);
+        if (!list) {
+            stuck("package " + std::to_string(L) + "'s row " + std::to_string(S) + " leads to " +
+                  runningType());
+            return nullptr;
+        }
+        tapNode(list->row(P));
+        play_area* again = waitFor<play_area>(5, screen);
+        if (!again || lavel_int != L || sub_level_int != S || Sub_level_sub_int != P) {
+            stuck("the puzzle selection's row " + std::to_string(P) + " leads to " + runningType());
+            return nullptr;
+        }
+        log_ << "autoplay: package " << L << " opened by its package screen\n";
+        checkProgress();
+        return again;
+    }
+
+    // --- Daily puzzles -------------------------------------------------------------------------
+
+    // The day the daily globals select, as the level data names it.
+    static std::string dayName() {
+        return "day " + std::to_string(daily_year) + std::to_string(daily_month) + std::to_string(daily_date);
+    }
+
+    bool playDays(int days) {
+        for (int day = 0; day < days; ++day) {
+            Main_Screen* home = running<Main_Screen>();
+            if (!home) return stuck("the day does not start at home");
+            const bool open[kDailyPerDay + 1] = {false, true, game::unlockedSubPackage(2) > 1,
+                                                 game::unlockedSubPackage(3) > 2};
+            where_ = "the daily panel of " + dayName();
+            int last = 0;
+            for (int k = 1; k <= kDailyPerDay; ++k) {
+                const bool locked = home->dailyButton(k)->getTag() == Main_Screen::kLockedTag;
+                if (locked == open[k])
+                    broken("daily puzzle " + std::to_string(k) + (locked ? " is locked" : " is open") +
+                           " with \"level_info_2\" = " + std::to_string(game::unlockedSubPackage(2)) +
+                           " and \"level_info_3\" = " + std::to_string(game::unlockedSubPackage(3)));
+                if (open[k]) last = k;
+            }
+            for (int k = 1; k <= last; ++k) {
+                if (!open[k]) continue;
+                home = running<Main_Screen>();
+                if (!home) return stuck("daily puzzle " + std::to_string(k) + " does not start at home");
+                if (!playDaily(*home, k, day, /*lastOfDay=*/k == last && day + 1 < days)) return false;
+            }
+            ++report_.days;
+            log_ << "autoplay: the daily puzzles of day " << day + 1 << " done, " << report_.dailies
+                 << " daily puzzles so far\n";
+        }
+        return true;
+    }
+
+    // Daily puzzle k from home's daily panel: solved (with the gift when it is
+    // the day's first solve), the first of a day again by the panel's replay
+    // (no gift, a worse rating that must not be kept), then home.
+    bool playDaily(Main_Screen& home, int k, int day, bool lastOfDay) {
+        where_ = "daily puzzle " + std::to_string(k) + " of " + dayName();
+        tapNode(home.barButton(8));
+        if (!waitUntil(
+                [&] {
+                    const engine::Layer* panel = home.dailyPanel();
+                    return home.popupCode() == Main_Screen::kDailyPanel && issubPopupOpen &&
+                           !home.tapLocked() && panel && panel->getNumberOfRunningActions() == 0 &&
+                           std::fabs(panel->getPositionY() - GameLayerPositionY) < 1;
+                },
+                3))
+            return stuck("the daily button opens no daily panel");
+        tapNode(home.dailyButton(k));
+        daily_puzzle* screen = waitFor<daily_puzzle>(5);
+        if (!screen) return stuck("daily puzzle " + std::to_string(k) + " opens " + runningType());
+        if (daily_level != k)
+            broken("daily puzzle " + std::to_string(daily_level) + " opened, not " + std::to_string(k));
+        const std::string ratingKey = daily::ratingKey(k);
+        dailyKeys_.insert(ratingKey);
+        for (int round = 0; round < (k == 1 ? 2 : 1); ++round) {
+            const bool again = round == 1;
+            if (!solveDaily(*screen, k, (day + k + round) % 3 + (again ? 15 : 0))) return false;
+            if (!again && k == 1) {
+                tapNode(screen->completion.buttons[3]);
+                daily_puzzle* replay = waitFor<daily_puzzle>(5, screen);
+                if (!replay) return stuck("the daily panel's replay opens " + runningType());
+                screen = replay;
+            }
+        }
+        // A day passes before the home screen is built again: it reads the date.
+        if (lastOfDay) engine::advanceWallClock(24 * 60 * 60);
+        tapNode(screen->completion.buttons[2]);
+        if (!waitHome()) return stuck("the daily completion's home button leads to " + runningType());
+        return true;
+    }
+
+    bool solveDaily(daily_puzzle& screen, int k, int misses) {
+        const std::string ratingKey = daily::ratingKey(k);
+        const int before = store().getIntegerForKey(ratingKey);
+        const std::map<std::string, int> counters = packageCounters();
+        sent_.clear();
+        if (!solve(screen, misses)) return false;
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        auto giftUp = [&] {
+            const engine::Layer* layer = screen.gift.popup.layer();
+            return screen.action_int == kGiftCode && layer && layer->getNumberOfRunningActions() == 0 &&
+                   std::fabs(layer->getPositionY() - GameLayerPositionY) < 1 && !screen.touch_lock.isHeld();
+        };
+        if (!waitUntil([&] { return giftUp() || completionUp(screen, scene, 2); }, 10))
+            return stuck("neither the gift nor the completion comes up");
+        int gift = 0;
+        if (giftUp()) {
+            const int box = (k + report_.days) % 3;
+            tapNode(screen.gift.boxes[box]);
+            if (!waitUntil([&] { return screen.gift.getButton->isVisible() && !screen.touch_lock.isHeld(); },
+                           4))
+                return stuck("the gift's get button does not come");
+            gift = screen.gift.gifts[box]->getTag();
+            if (gift < k || gift > k + 2)
+                broken("daily puzzle " + std::to_string(k) + "'s gift is " + std::to_string(gift) + " hints");
+            tapNode(screen.gift.getButton);
+            if (!waitUntil([&] { return completionUp(screen, scene, 2); }, 10))
+                return stuck("the completion does not follow the gift");
+        }
+        wait(1.0);
+        ++report_.dailies;
+        if ((gift > 0) != (before == 0))
+            broken(gift > 0 ? "a gift at a solve after the first of the day"
+                            : "no gift at the day's first solve of daily puzzle " + std::to_string(k));
+        earned_ += gift;
+        log_ << "autoplay: " << where_ << ": rated " << rating_ << ", gift "
+             << (gift > 0 ? std::to_string(gift) + " hints" : "none") << "\n";
+        checkRatingShown(screen);
+        const int stored = store().getIntegerForKey(ratingKey);
+        if (stored != std::max(before, rating_))
+            broken("\"" + ratingKey + "\" is " + std::to_string(stored) + " after a rating of " +
+                   std::to_string(rating_) + " over " + std::to_string(before));
+        const int attempts =
+            store().getIntegerForKey(game::dayRecordKey(daily_year, daily_month, daily_date, 5));
+        if (attempts != screen.board.attempt_count)
+            broken("the day's attempts are saved as " + std::to_string(attempts) + ", not " +
+                   std::to_string(screen.board.attempt_count));
+        for (const auto& [key, value] : packageCounters())
+            if (counters.at(key) != value)
+                broken("a daily puzzle changed \"" + key + "\" from " + std::to_string(counters.at(key)) +
+                       " to " + std::to_string(value));
+        for (int n : sent_) broken("a daily puzzle sent achievement " + std::to_string(n));
+        sent_.clear();
+        checkProgress();
+        return true;
+    }
+
+    // --- Checks --------------------------------------------------------------------------------
+
     void checkProgress() {
-        const auto now = progressSnapshot();
+        const auto now = progressSnapshot(dailyKeys_);
         for (const auto& [key, value] : now) {
             const int before = progress_[key];
             if (value < before)
@@ -355,12 +713,42 @@ class Bot {
         checkPackageAchievements();
     }
 
+    // A range achievement (star, medal, word totals) is sent at every
+    // completion while `value` lies in its range, and only then. The ranges
+    // as the player is promised them, kept here apart from the game's table.
+    struct Range {
+        int number, low, high;
+    };
+    static constexpr int kNoBound = 1 << 30;
+    static constexpr Range kStarRanges[] = {{3, 60, 179}, {4, 180, 299}, {5, 300, 479}, {6, 480, kNoBound}};
+    static constexpr Range kMedalRanges[] = {{7, 20, 99}, {8, 100, 299}, {9, 300, 479}, {10, 480, kNoBound}};
+    static constexpr Range kWordRanges[] = {
+        {11, 100, 199}, {12, 200, 499}, {13, 500, 999}, {14, 1000, kNoBound}};
+    template <size_t N>
+    void checkRange(const Range (&ranges)[N], int value, const char* what) {
+        for (const Range& r : ranges) {
+            const bool due = value >= r.low && value <= r.high;
+            if (due != sent(r.number))
+                broken(std::string(due ? "no \"" : "\"") + quests::achievementRow(r.number)->name +
+                       "\" at a " + what + " of " + std::to_string(value));
+        }
+    }
+
     void checkAfterCompletion() {
         checkProgress();
         const int wordTotal = store().getIntegerForKey(game::kWordTotalKey);
-        if (wordTotal != wordTotalAtStart_ + report_.words)
+        const int found = wordTotalAtStart_ + report_.words - dailyWords_;
+        if (wordTotal != found)
             broken("the word total is " + std::to_string(wordTotal) + ", the bot found " +
-                   std::to_string(wordTotalAtStart_ + report_.words));
+                   std::to_string(found));
+        const int starTotal = store().getIntegerForKey(game::kStarTotalKey);
+        const int medalTotal = store().getIntegerForKey(game::kMedalTotalKey);
+        if (starTotal != starsAtStart_ + stars_)
+            broken("the star total is " + std::to_string(starTotal) + ", the bot's ratings give " +
+                   std::to_string(starsAtStart_ + stars_));
+        if (medalTotal != medalsAtStart_ + medals_)
+            broken("the medal total is " + std::to_string(medalTotal) + ", the bot won " +
+                   std::to_string(medalsAtStart_ + medals_));
         // The first completion's achievement: at the first completion only.
         if (!firstCompletionDone_) {
             if (!sent(1)) broken("no \"My First Word\" after the first completion");
@@ -372,16 +760,13 @@ class Bot {
         if ((hintFreeAtStart_ + hintFree_ == 20) != sent(2))
             broken(std::string(sent(2) ? "" : "no ") + "\"On My Own\" after " +
                    std::to_string(hintFreeAtStart_ + hintFree_) + " completions without a hint");
-        // The word totals' achievements: the one whose range holds the total.
-        for (const quests::AchievementRow& row : quests::kAchievements) {
-            if (row.rule != quests::AchievementRule::WordTotal) continue;
-            const bool due = wordTotal >= row.low && wordTotal <= row.high;
-            if (due && !sent(row.number))
-                broken(std::string("no \"") + row.name + "\" at a word total of " +
-                       std::to_string(wordTotal));
-            if (!due && sent(row.number))
-                broken(std::string("\"") + row.name + "\" at a word total of " + std::to_string(wordTotal));
-        }
+        checkRange(kStarRanges, starTotal, "star total");
+        checkRange(kMedalRanges, medalTotal, "medal total");
+        checkRange(kWordRanges, wordTotal, "word total");
+        for (int n = 19; n <= 23; ++n)
+            if (sent(n))
+                broken(std::string("\"") + quests::achievementRow(n)->name +
+                       "\" at a completion, not at the panel");
         sent_.clear();
     }
 
@@ -407,6 +792,18 @@ class Bot {
         packageMoves_.clear();
     }
 
+    // The first sub-package-complete panel sends the achievement of the
+    // position it then shows (19..23 for sub-package 8 of packages 1..5).
+    void checkPanelAchievement() {
+        const int expected = quests::subPackagePanelAchievementFor(lavel_int, sub_level_int);
+        for (int n = 19; n <= 23; ++n)
+            if (sent(n) != (n == expected))
+                broken(std::string(sent(n) ? "\"" : "no \"") + quests::achievementRow(n)->name +
+                       "\" at the package panel in package " + std::to_string(lavel_int) + ", sub-package " +
+                       std::to_string(sub_level_int));
+        for (int n = 19; n <= 23; ++n) sent_.erase(n);
+    }
+
     bool sent(int number) const { return sent_.count(number) != 0; }
 
     void onLogLine(const std::string& line) {
@@ -422,14 +819,17 @@ class Bot {
     AutoplayReport& report_;
     std::ostream& log_;
     std::map<std::string, int> progress_;
+    std::set<std::string> dailyKeys_;  // the daily rating keys of the days played
     std::vector<std::pair<std::string, int>> packageMoves_;
     std::set<int> sent_, sentEver_;
     int baseHints_ = 0, earned_ = 0, spent_ = 0;
-    int wordTotalAtStart_ = 0;
+    int wordTotalAtStart_ = 0, dailyWords_ = 0;
+    int starsAtStart_ = 0, medalsAtStart_ = 0, stars_ = 0, medals_ = 0;
     int hintFreeAtStart_ = 0, hintFree_ = 0;
     bool firstCompletionDone_ = false;
-    int startPackage_ = 0;
-    int at_[3] = {};  // the puzzle being played: package, sub-package, puzzle
+    int rating_ = 0;  // the rating the last solve's attempts give
+    int at_[3] = {};  // the package puzzle being played: package, sub-package, puzzle
+    std::string where_ = "home";
 };
 
 }  // namespace
@@ -438,7 +838,8 @@ bool runAutoplay(ScriptHost& host, int puzzles, AutoplayReport& report, std::ost
     Bot bot(host, report, log);
     const bool ok = bot.play(puzzles);
     log << "autoplay: " << report.puzzles << " puzzles (" << report.subPackages << " sub-packages, "
-        << report.words << " words) in " << static_cast<long>(report.seconds) << " s of game time; "
+        << report.words << " words), " << report.dailies << " daily puzzles on " << report.days
+        << " days, in " << static_cast<long>(report.seconds) << " s of game time; "
         << (report.broken.empty() ? "nothing broken" : std::to_string(report.broken.size()) + " broken")
         << "\n";
     return ok && report.broken.empty();

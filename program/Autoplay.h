@@ -1,25 +1,44 @@
 #pragma once
-// The player bot (`quillimar --headless --autoplay all|N`): plays the game
-// through touches only, as a player would, frame by frame in simulated time.
+// The player bot (`quillimar --headless --autoplay all|N|daily`): plays the
+// game through touches only, as a player would, frame by frame in simulated
+// time.
 //
 // From the home screen it presses Play, closes the first-play help, and
 // solves each puzzle: the order of the words comes from the level check's
 // search under gravity, and each word is dragged through its tiles' current
-// positions read from the puzzle screen's scene. It waits out the loading
-// screen, presses Next on the completion panel and the package panel's
-// button after a sub-package's last puzzle, and goes on until the position
-// has wrapped from the last package the home screen reaches back to the
-// first (all), or until N puzzles are finished and the next one is up.
+// positions read from the puzzle screen's scene. Some puzzles it solves with
+// a few missed traces first (a tap on one tile), so that every rating comes
+// up. It waits out the loading screen, presses Next on the completion panel
+// and the package panel's button after a sub-package's last puzzle.
+//
+// The whole route (all): Easy, Normal and Hard until the position wraps back
+// to Easy; then the package panel's close, the package screen's back, and
+// home's Play, which continues in Extreme; Extreme's last sub-package leads
+// on to Variety through the package panel's Next. On entering each of the two
+// it goes back once through the puzzle selection to the package screen
+// (which must show the package open) and in again by its rows. After
+// Variety, back home, and the day's daily puzzles on three days in a row (a
+// day passes on the simulated clock before the home screen is built again):
+// each open daily puzzle once with its gift, and the first of each day again
+// (no gift). N plays N package puzzles from Play; daily plays today's open
+// daily puzzles.
 //
 // Along the way it checks what a player relies on, counted by itself:
 //   - every puzzle can be finished (each word of its order found by a drag);
 //   - no saved progress key ("level_info_%d", every sub-package's highest
-//     unlocked puzzle) ever goes backwards;
+//     unlocked puzzle, the daily ratings of the days played) ever goes back;
 //   - the hint balance equals the balance at the start plus the hints the bot
-//     earned minus those it spent (it earns and spends none);
+//     earned (a sub-package's first completion, the daily gift) minus those
+//     it spent (none);
+//   - the rating of each completion follows its attempts, the star and medal
+//     totals are the sum of the bot's own ratings, and the daily rating keys
+//     keep the best;
 //   - the word total equals the words it found; the achievements of the first
-//     completion, of the word totals and of reaching a package are sent when
-//     their rule is met and never before.
+//     completion, of the star, medal and word totals, of reaching a package
+//     and of the sub-package panels are sent when their rule is met and never
+//     before; the daily gift comes once per daily puzzle and day, at its first
+//     solve; a daily puzzle sends no achievement and changes no quest or
+//     leaderboard counter.
 // Each broken rule is one line in the report.
 
 #include <ostream>
@@ -30,9 +49,14 @@
 
 namespace program {
 
+// The `--autoplay daily` run: today's open daily puzzles only.
+inline constexpr int kAutoplayDaily = -1;
+
 struct AutoplayReport {
-    int puzzles = 0;                  // puzzles finished
+    int puzzles = 0;                  // package puzzles finished
     int subPackages = 0;              // sub-packages finished (their last puzzle)
+    int dailies = 0;                  // daily puzzles finished (replays included)
+    int days = 0;                     // days whose daily puzzles were played
     int words = 0;                    // listed words found
     double seconds = 0;               // simulated time
     bool wrapped = false;             // the position came back to the first package
@@ -40,8 +64,9 @@ struct AutoplayReport {
 };
 
 // Plays from the launch that has just run (the splash showing) with `host`
-// driving the frames; `puzzles` = 0 plays the whole progression. Progress
-// lines go to `log`. True when nothing was broken.
+// driving the frames; `puzzles` = 0 plays the whole route, N > 0 that many
+// package puzzles, kAutoplayDaily today's daily puzzles. Progress lines go to
+// `log`. True when nothing was broken.
 bool runAutoplay(ScriptHost& host, int puzzles, AutoplayReport& report, std::ostream& log);
 
 }  // namespace program

@@ -99,14 +99,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (name == "--draw-every-frame") {
             if (!flag(o.drawEveryFrame)) return std::nullopt;
         } else if (name == "--autoplay") {
-            if (!value("all or a number of puzzles", v)) return std::nullopt;
+            if (!value("all, daily or a number of puzzles", v)) return std::nullopt;
             int n = 0;
             if (v == "all") {
                 o.autoplay = 0;
+            } else if (v == "daily") {
+                o.autoplay = -1;
             } else if (parseNumber(v, n) && n > 0) {
                 o.autoplay = n;
             } else {
-                error = "--autoplay wants all or a number of puzzles from 1, got '" + v + "'";
+                error = "--autoplay wants all, daily or a number of puzzles from 1, got '" + v + "'";
                 return std::nullopt;
             }
         } else if (name == "--frame-log") {
@@ -192,8 +194,10 @@ std::string usageText() {
            "  --frame-log FILE        write one line a frame: poll, update and draw+present\n"
            "                          in microseconds, and whether a finger is down\n"
            "  --draw-every-frame      headless: draw every frame in software at the --screen size\n"
-           "  --autoplay all|N        headless: a bot plays the progression (or N puzzles) by touches,\n"
-           "                          checking the saved progress, the hints and the achievements\n"
+           "  --autoplay all|N|daily  headless: a bot plays by touches the whole route (packages, then\n"
+           "                          three days of daily puzzles), N package puzzles, or today's\n"
+           "                          daily puzzles, checking the saved progress, the hints, the\n"
+           "                          ratings and the achievements\n"
            "  --help                  this text\n"
            "  --version               the version\n"
            "\n"

@@ -1,14 +1,18 @@
 // The player bot through the real binary under the sanitizers: a whole
-// sub-package of each package the home screen reaches, from a fresh
-// installation for Easy and from a save that has just opened Normal and
-// Hard. The bot itself checks the progress, the hint balance, the word total
-// and the achievements along the way; any broken rule fails the run.
+// sub-package of each of the five packages, from a fresh installation for
+// Easy and from saves that have just opened the next package (Variety by
+// Extreme's last puzzle, whose package panel leads on to it); and the day's
+// daily puzzles. The bot itself checks the progress, the hint balance, the
+// ratings, the totals and the achievements along the way; any broken rule
+// fails the run.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ProgramRun.h"
 #include "app/GameApplication.h"
@@ -32,19 +36,24 @@ class AutoplayTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    RunResult autoplay(int puzzles) {
+    RunResult autoplay(const std::string& what) {
         return runQuillimar({"--headless", "--data-dir", (dir / "data").string(), "--now",
-                             "2026-03-01T10:00:00", "--seed", "7", "--autoplay", std::to_string(puzzles)},
+                             "2026-03-01T10:00:00", "--seed", "7", "--autoplay", what},
                             dir);
     }
-    // Opens the next package as its first completion would have.
-    void openPackage(int package) {
+    // Writes integer keys into the save, as the play before would have.
+    void save(const std::vector<std::pair<std::string, int>>& keys) {
         auto& store = engine::KeyValueStore::getInstance();
         app::openSaveStore((dir / "data").string());
-        for (int L = 1; L < package; ++L) store.setIntegerForKey("level_info_" + std::to_string(L), 9);
-        store.setIntegerForKey("level_info_" + std::to_string(package), 1);
+        for (const auto& [key, value] : keys) store.setIntegerForKey(key, value);
         store.flush();
         store.close();
+    }
+    static void expectClean(const RunResult& r, const std::vector<std::string>& lines) {
+        EXPECT_EQ(r.status, 0) << r.out << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
+        for (const std::string& line : lines)
+            EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+        EXPECT_NE(r.out.find("nothing broken"), std::string::npos) << r.out;
     }
 
     fs::path dir;
@@ -52,23 +61,52 @@ class AutoplayTest : public ::testing::Test {
 
 TEST_F(AutoplayTest, ASubPackageOfEachPackage) {
     struct Stage {
-        int package;
-        const char* done;
+        const char* name;
+        std::vector<std::pair<std::string, int>> save;  // written before the run
+        const char* puzzles;
+        std::vector<std::string> lines;
     };
-    for (const Stage stage : {Stage{1, "sub-package 1/1 done"}, Stage{2, "sub-package 2/1 done"},
-                              Stage{3, "sub-package 3/1 done"}}) {
-        SCOPED_TRACE(stage.package);
-        if (stage.package > 1) openPackage(stage.package);
-        const RunResult r = autoplay(20);
-        EXPECT_EQ(r.status, 0) << r.out << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
-        EXPECT_NE(r.out.find(stage.done), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("autoplay: 20 puzzles (1 sub-packages"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("nothing broken"), std::string::npos) << r.out;
+    const std::vector<Stage> stages = {
+        {"Easy", {}, "20", {"sub-package 1/1 done", "autoplay: 20 puzzles (1 sub-packages"}},
+        {"Normal",
+         {{"level_info_1", 9}, {"level_info_2", 1}},
+         "20",
+         {"sub-package 2/1 done", "autoplay: 20 puzzles (1 sub-packages"}},
+        {"Hard",
+         {{"level_info_2", 9}, {"level_info_3", 1}},
+         "20",
+         {"sub-package 3/1 done", "autoplay: 20 puzzles (1 sub-packages"}},
+        // Home's Play continues in Extreme once Hard is complete.
+        {"Extreme",
+         {{"level_info_3", 9}, {"level_info_4", 1}},
+         "20",
+         {"sub-package 4/1 done", "autoplay: 20 puzzles (1 sub-packages"}},
+        // Play opens Extreme's last puzzle; its package panel's Next leads to Variety.
+        {"Variety",
+         {{"level_info_4", 8}, {"Save_Format_Int_4_8_1_1001", 20}},
+         "21",
+         {"sub-package 4/8 done", "package 5 opened by its package screen", "sub-package 5/1 done",
+          "autoplay: 21 puzzles (2 sub-packages"}},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        save(stage.save);
+        expectClean(autoplay(stage.puzzles), stage.lines);
     }
+}
+
+// Daily puzzle 1 alone on a fresh save (2 and 3 locked), with its gift and a
+// replay without one; then, with 2 and 3 opened, the same day again: no gift
+// for 1, a gift each for 2 and 3.
+TEST_F(AutoplayTest, TheDaysDailyPuzzles) {
+    expectClean(autoplay("daily"), {"2 daily puzzles on 1 days"});
+    save({{"level_info_2", 2}, {"level_info_3", 3}});
+    expectClean(autoplay("daily"), {"4 daily puzzles on 1 days"});
 }
 
 TEST_F(AutoplayTest, OptionNeedsHeadlessAndANumber) {
     for (const auto& args : {std::vector<std::string>{"--autoplay", "0", "--headless"},
+                             std::vector<std::string>{"--autoplay", "days", "--headless"},
                              std::vector<std::string>{"--autoplay", "x", "--headless"},
                              std::vector<std::string>{"--autoplay", "all", "--data-dir", "."}}) {
         const RunResult r = runQuillimar(args, dir, "env -u DISPLAY");

@@ -44,7 +44,7 @@ int Words::countOf(const std::string& w) const {
 }
 
 bool Words::accepted(const std::string& w) const {
-    return w.size() >= 3 && known(w) && sizeOf(w) <= 50 && !neverAccepted.count(w);
+    return w.size() >= 3 && known(w) && sizeOf(w) <= 50 && !neverAccepted.count(w) && !clipped.count(w);
 }
 
 std::vector<std::string> Words::basesOf(const std::string& w) const {
@@ -71,6 +71,7 @@ std::string Words::whyNotListed(const std::string& w) const {
     static const std::set<std::string> kTwoLetter = {"AM", "AN", "AS", "AT", "BE", "BY", "DO", "GO", "HE",
                                                      "IF", "IN", "IS", "IT", "ME", "MY", "NO", "OF", "OH",
                                                      "ON", "OR", "SO", "TO", "UP", "US", "WE"};
+    if (clipped.count(w)) return "a clipped form";
     if (!known(w)) return "not in the word lists";
     if (variants.count(w)) return "a spelling variant";
     if (neverAccepted.count(w) || neverListed.count(w)) return "on an offensive list";
@@ -132,6 +133,7 @@ const Words& words() {
         }
         out.neverAccepted.insert(npm.begin(), npm.end());
         for (const std::string& line : lines("function-words.txt")) out.function.insert(upper(line));
+        for (const std::string& line : lines("clipped-forms.txt")) out.clipped.insert(upper(line));
         for (const std::string& line : lines("themes.txt")) {
             const size_t colon = line.find(':');
             std::istringstream f(line.substr(colon + 1));

@@ -21,13 +21,14 @@ struct Words {
     std::unordered_set<std::string> variants;    // COLOUR, GREY: accepted, listed only by themes
     std::unordered_map<std::string, int> count;  // uses in the subtitle corpus
     std::unordered_set<std::string> neverAccepted, neverListed, function;
+    std::unordered_set<std::string> clipped;  // SECS, PROF: read as abbreviations, never accepted
     std::map<std::string, std::vector<std::string>> themes;  // title -> words as written
 
     int sizeOf(const std::string& w) const;
     int countOf(const std::string& w) const;
     bool known(const std::string& w) const { return size.count(w) != 0; }
     // A word the words list may accept: in the lists (size 50 or below), 3+
-    // letters, not plainly offensive.
+    // letters, not plainly offensive, not a clipped form.
     bool accepted(const std::string& w) const;
     // Why `w` may not be listed anywhere, or "" when it may.
     std::string whyNotListed(const std::string& w) const;

@@ -1,7 +1,7 @@
 // The rules the level validator applies, on words and boards small enough to
 // check by hand: the listing rules on the words that once slipped through or
-// were wrongly kept out, the offensive lists' whole-word matching, and the
-// exact solver's counts.
+// were wrongly kept out, the offensive lists' whole-word matching, the clipped
+// forms left out, and the exact solver's counts.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +102,24 @@ TEST(OffensiveLists, MatchWholeWordsOnly) {
         EXPECT_EQ(words().whyNotListed(c.word).empty(), c.listed)
             << c.word << ": " << words().whyNotListed(c.word);
     }
+}
+
+TEST(ClippedForms, AbbreviationsAreLeftOutAndEverydayClippingsStay) {
+    struct Case {
+        const char* word;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"SECS", false}, {"PROF", false}, {"PROFS", false}, {"TECHS", false}, {"LAB", true},
+        {"GYM", true},   {"EXAM", true},  {"MEMO", true},   {"INFO", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(words().accepted(c.word), c.accepted) << c.word;
+        EXPECT_EQ(words().whyNotListed(c.word).empty(), c.accepted)
+            << c.word << ": " << words().whyNotListed(c.word);
+    }
+    // The extracts themselves hold none of them (extract_words.sh leaves them out).
+    for (const std::string& w : words().clipped) EXPECT_FALSE(words().known(w)) << w;
 }
 
 TEST(HiddenWordList, AcceptsTheCommonSpellingVariants) {

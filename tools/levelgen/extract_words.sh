@@ -2,8 +2,8 @@
 # Re-extracts tools/levelgen/data/words.txt and data/variants.txt from Debian's
 # scowl package (/usr/share/dict/scowl). Each line is "<word> <size>": a
 # lower-case a-z word of at least 2 letters, size 10 (most common) to 70,
-# without possessives, accented words or any lower-case entry of the
-# abbreviation lists.
+# without possessives, accented words, any lower-case entry of the
+# abbreviation lists or any of our clipped forms (data/clipped-forms.txt).
 #   words.txt     english-words and american-words (the spelling the game lists)
 #   variants.txt  the other spellings of the same words (british, british_z,
 #                 canadian, australian, variant_1, variant_2: COLOUR, GREY, AXE,
@@ -18,7 +18,8 @@ variants=${2:-"$here/data/variants.txt"}
 sizes="10 20 35 40 50 55 60 70"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-LC_ALL=C grep -hx '[a-z][a-z]*' "$scowl"/english-abbreviations.* | LC_ALL=C sort -u >"$tmp/abbreviations"
+LC_ALL=C grep -hx '[a-z][a-z]*' "$scowl"/english-abbreviations.* "$here/data/clipped-forms.txt" |
+  LC_ALL=C sort -u >"$tmp/abbreviations"
 
 # extract OUT LIST...: the words of the lists, each with its smallest size.
 extract() {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/common/RendererChoice.h"
+
 namespace program {
 namespace {
 
@@ -111,6 +113,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--autoplay wants all, daily or a number of puzzles from 1, got '" + v + "'";
                 return std::nullopt;
             }
+        } else if (name == "--renderer") {
+            if (!value(platform::rendererChoiceNames(), o.renderer)) return std::nullopt;
+            if (!platform::rendererChoiceNamed(o.renderer)) {
+                error = std::string("--renderer wants ") + platform::rendererChoiceNames() + ", got '" +
+                        o.renderer + "'";
+                return std::nullopt;
+            }
         } else if (name == "--frame-log") {
             if (!value("a FILE", o.frameLog)) return std::nullopt;
         } else if (name == "--help" || name == "-h") {
@@ -189,6 +198,8 @@ std::string usageText() {
            "  --dump-store            print every saved key as key<TAB>type<TAB>value and exit\n"
            "  --check-level-file FILE check a level data file: one line per problem\n"
            "                          (exit 1 if there is any), or 'FILE: ok'\n"
+           "  --renderer auto|gl|software  what the window draws with (default: window.renderer in\n"
+           "                          quillimar.conf, else auto: OpenGL unless it would run on the CPU)\n"
            "  --log-input             log every touch and key the window delivers to the game\n"
            "  --first-frame-exit      exit as soon as the first frame is drawn, printing when it was\n"
            "  --frame-log FILE        write one line a frame: poll, update and draw+present\n"

@@ -24,6 +24,7 @@ struct Options {
     bool firstFrameExit = false;  // --first-frame-exit: quit once the first frame is drawn (start-up timing)
     std::string frameLog;         // --frame-log FILE: per-frame timings ("" = none)
     bool drawEveryFrame = false;  // --draw-every-frame: headless, draw each frame at the --screen size
+    std::string renderer;  // --renderer auto|gl|software: the window's ("" = window.renderer, else auto)
     // --autoplay all|N|daily: the player bot plays through touches (headless):
     // the whole route (0), N package puzzles, or today's daily puzzles (-1),
     // then exits (see program/Autoplay.h).

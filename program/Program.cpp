@@ -137,6 +137,19 @@ void reportFirstFrame(std::ostream& out) {
         << std::endl;
 }
 
+// The window's renderer: the command line's, else the settings file's
+// window.renderer, else automatic. A bad value in the file is reported and
+// passed over.
+platform::RendererChoice windowRenderer(const std::string& option, const engine::Settings& settings) {
+    if (auto chosen = platform::rendererChoiceNamed(option)) return *chosen;
+    const std::string setting = settings.get("window.renderer");
+    if (setting.empty()) return platform::RendererChoice::Automatic;
+    if (auto chosen = platform::rendererChoiceNamed(setting)) return *chosen;
+    engine::log("%s: window.renderer wants %s, got '%s'; auto is used", engine::Settings::kFileName,
+                platform::rendererChoiceNames(), setting.c_str());
+    return platform::RendererChoice::Automatic;
+}
+
 }  // namespace
 
 int checkLevelFile(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -204,6 +217,8 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
                     "--headless needs --script FILE (or --autoplay, --dump-store, --first-frame-exit)");
 
     if (o.drawEveryFrame && !o.headless) return fail(kExitUsage, "--draw-every-frame needs --headless");
+    if (!o.renderer.empty() && o.headless)
+        return fail(kExitUsage, "--renderer is for the window, not --headless");
     platform::FrameLog frameLog;
     if (!o.frameLog.empty()) {
         std::string why;
@@ -266,6 +281,7 @@ int runProgram(const Options& o, std::ostream& out, std::ostream& err) {
         config.alphaBits = bits.alphaBits;
         config.depthBits = bits.depthBits;
         config.stencilBits = bits.stencilBits;
+        config.renderer = windowRenderer(o.renderer, settings);
         if (o.screenWidth)
             config.screen =
                 engine::Size(static_cast<float>(*o.screenWidth), static_cast<float>(*o.screenHeight));

@@ -14,15 +14,16 @@ InputSink directorInputSink(engine::Director& director) {
     return sink;
 }
 
-void SdlInput::setViewport(engine::Size logicalPixels, engine::Size visibleSize) {
-    logical_ = logicalPixels;
+void SdlInput::setViewport(engine::Rect area, engine::Size window, engine::Size visibleSize) {
+    area_ = area;
+    window_ = window;
     visible_ = visibleSize;
 }
 
-engine::Vec2 SdlInput::fromLogical(float x, float y) const {
-    const float sx = logical_.width > 0 ? visible_.width / logical_.width : 1.0f;
-    const float sy = logical_.height > 0 ? visible_.height / logical_.height : 1.0f;
-    return {x * sx, (logical_.height - y) * sy};
+engine::Vec2 SdlInput::fromWindow(float x, float y) const {
+    const float sx = area_.size.width > 0 ? visible_.width / area_.size.width : 1.0f;
+    const float sy = area_.size.height > 0 ? visible_.height / area_.size.height : 1.0f;
+    return {(x - area_.origin.x) * sx, (area_.origin.y + area_.size.height - y) * sy};
 }
 
 int SdlInput::freeId() const {
@@ -53,8 +54,7 @@ bool SdlInput::handle(const SDL_Event& e, const InputSink& sink) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
-            const engine::Vec2 p =
-                fromLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const engine::Vec2 p = fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 if (mouseDown_) return true;
                 mouse_ = {freeId(), p};
@@ -68,7 +68,7 @@ bool SdlInput::handle(const SDL_Event& e, const InputSink& sink) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return true;
-            mouse_.last = fromLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            mouse_.last = fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             send(sink, engine::TouchPhase::Moved, mouse_.id, mouse_.last);
             return true;
         case SDL_MOUSEWHEEL:
@@ -77,7 +77,7 @@ bool SdlInput::handle(const SDL_Event& e, const InputSink& sink) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
-            const engine::Vec2 p{e.tfinger.x * visible_.width, (1.0f - e.tfinger.y) * visible_.height};
+            const engine::Vec2 p = fromWindow(e.tfinger.x * window_.width, e.tfinger.y * window_.height);
             auto it = touches_.find(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
                 if (it != touches_.end()) return true;

@@ -7,10 +7,11 @@
 // button is one touch; each finger is a touch of its own. Escape, Backspace
 // and the Android back key are the back key.
 //
-// Coordinates: with a logical render size SDL already reports mouse positions
-// in logical pixels and finger positions normalised over the logical area,
-// letterbox removed; this class only maps those onto world space (design units
-// of the visible area, y up) and must not rescale them again.
+// Coordinates: SDL reports mouse positions in window coordinates and finger
+// positions normalised over the window. The game's picture fills one area of
+// the window (letterboxed to the device's proportions); this class maps that
+// area onto world space (design units of the visible area, y up). Points in
+// the bars map past the visible area's edges.
 
 #include <SDL.h>
 
@@ -37,8 +38,10 @@ InputSink directorInputSink(engine::Director& director);
 
 class SdlInput {
   public:
-    // The renderer's logical size in pixels and the visible area in design units.
-    void setViewport(engine::Size logicalPixels, engine::Size visibleSize);
+    // Where the game's picture lies in the window, in window coordinates
+    // (origin at the top-left corner, y down), the window's size in those
+    // coordinates, and the visible area in design units.
+    void setViewport(engine::Rect area, engine::Size window, engine::Size visibleSize);
     // Handles a pointer or key event; returns false for events of other kinds.
     bool handle(const SDL_Event& event, const InputSink& sink);
     // Cancels every touch in progress (the window lost focus or went away).
@@ -46,15 +49,16 @@ class SdlInput {
     // Logs every touch and key passed on (one line each, through engine::log).
     void setLogging(bool on) { logging_ = on; }
     size_t activeTouchCount() const { return touches_.size() + (mouseDown_ ? 1 : 0); }
-    // World point of a logical pixel position (y down).
-    engine::Vec2 fromLogical(float x, float y) const;
+    // World point of a window position (y down).
+    engine::Vec2 fromWindow(float x, float y) const;
 
   private:
     int freeId() const;
     void send(const InputSink& sink, engine::TouchPhase phase, int id, engine::Vec2 location);
 
     bool logging_ = false;
-    engine::Size logical_{640.0f, 1136.0f};
+    engine::Rect area_{0.0f, 0.0f, 640.0f, 1136.0f};
+    engine::Size window_{640.0f, 1136.0f};
     engine::Size visible_{640.0f, 1136.0f};
     struct Active {
         int id = 0;

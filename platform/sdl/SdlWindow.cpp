@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/Director.h"
 #include "engine/Services.h"
@@ -22,6 +23,70 @@ constexpr float kDesignHeight = 1136.0f;
 // The window takes at most this share of the display's usable area.
 constexpr float kDisplayShare = 0.92f;
 
+bool isSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Why OpenGL could only rasterise on the CPU here, told before trying it
+// (creating a GL renderer on llvmpipe takes a tenth of a second or more and
+// maps its shader compiler for good); "" when it may have a device.
+std::string cpuOnlyOpenGL(const std::string& videoDriver) {
+    if (const char* v = std::getenv("LIBGL_ALWAYS_SOFTWARE"); v && *v && std::string(v) != "0")
+        return "LIBGL_ALWAYS_SOFTWARE is set";
+    if (videoDriver != "x11" && videoDriver != "wayland" && videoDriver != "kmsdrm") return "";
+    // On Linux a graphics device is a DRM node (Mesa and most drivers) or
+    // NVIDIA's own device.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return "";
+    }
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return "";
+    return "no graphics device in /dev/dri";
+}
+
+// GL_RENDERER of the renderer's current OpenGL context, or "".
+std::string openGLRendererString(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+        return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The window's renderer as `choice` asks; `openGL` gets its GL_RENDERER.
+SDL_Renderer* createRenderer(SDL_Window* window, RendererChoice choice, const std::string& videoDriver,
+                             std::string& openGL) {
+    // A renderer named in SDL_RENDER_DRIVER is SDL's choice and stays so.
+    const bool automatic = choice == RendererChoice::Automatic && !isSet("SDL_RENDER_DRIVER");
+    if (automatic) {
+        const std::string why = cpuOnlyOpenGL(videoDriver);
+        if (!why.empty()) {
+            engine::log("window: OpenGL would rasterise on the CPU (%s); drawing in software", why.c_str());
+            choice = RendererChoice::Software;
+        }
+    }
+    SDL_Renderer* renderer = nullptr;
+    if (choice != RendererChoice::Software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) engine::log("window: no hardware renderer (%s); drawing in software", SDL_GetError());
+        openGL = renderer ? openGLRendererString(renderer) : "";
+        if (renderer && automatic && isCpuRasterizer(openGL)) {
+            engine::log("window: OpenGL is %s, which rasterises on the CPU; drawing in software",
+                        openGL.c_str());
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            openGL.clear();
+        }
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
@@ -35,11 +100,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     // loading a whole GL driver (with llvmpipe, 60 MiB of LLVM) for a copy.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     const char* forced = std::getenv("SDL_VIDEODRIVER");
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    if (!isSet("SDL_VIDEODRIVER") && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
         error = "no display to open a window on (DISPLAY is not set)";
         return nullptr;
     }
@@ -81,11 +142,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->renderer_) {
-        engine::log("window: no hardware renderer (%s); drawing in software", SDL_GetError());
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    w->renderer_ = createRenderer(w->window_, config.renderer, driver, w->openGLName_);
     if (!w->renderer_) {
         error = std::string("cannot draw into the window (") + SDL_GetError() + ")";
         return nullptr;
@@ -94,12 +151,22 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     SDL_GetRendererOutputSize(w->renderer_, &outW, &outH);
     w->frame_ =
         config.screen ? *config.screen : engine::Size(static_cast<float>(outW), static_cast<float>(outH));
-    SDL_RenderSetLogicalSize(w->renderer_, static_cast<int>(w->frame_.width),
-                             static_cast<int>(w->frame_.height));
     w->sdl_ = std::make_unique<SdlRenderer>(w->renderer_);
-    engine::log("window: %dx%d pixels, frame %gx%g, %s renderer", outW, outH, w->frame_.width,
-                w->frame_.height, w->rendererName());
+    const SDL_Rect area = w->drawingArea();
+    engine::log("window: %dx%d pixels, frame %gx%g drawn at %dx%d, %s renderer%s%s", outW, outH,
+                w->frame_.width, w->frame_.height, area.w, area.h, w->rendererName(),
+                w->openGLName_.empty() ? "" : " on ", w->openGLName_.c_str());
     return w;
+}
+
+SDL_Rect SdlWindow::drawingArea() const {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (outW <= 0 || outH <= 0 || frame_.width <= 0 || frame_.height <= 0) return SDL_Rect{0, 0, outW, outH};
+    const float scale = std::min(outW / frame_.width, outH / frame_.height);
+    const int w = std::clamp(static_cast<int>(std::lround(frame_.width * scale)), 1, outW);
+    const int h = std::clamp(static_cast<int>(std::lround(frame_.height * scale)), 1, outH);
+    return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
 SdlWindow::~SdlWindow() {
@@ -137,7 +204,17 @@ void SdlWindow::enterForeground() {
 }
 
 bool SdlWindow::pollEvents(engine::Director& director, bool deliverInput) {
-    input_.setViewport(frame_, director.getVisibleSize());
+    // Window coordinates are the output's pixels on most systems, and points
+    // on high-density displays.
+    int winW = 0, winH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const float kx = outW > 0 ? static_cast<float>(winW) / outW : 1.0f;
+    const float ky = outH > 0 ? static_cast<float>(winH) / outH : 1.0f;
+    const SDL_Rect area = drawingArea();
+    input_.setViewport(engine::Rect(area.x * kx, area.y * ky, area.w * kx, area.h * ky),
+                       engine::Size(static_cast<float>(winW), static_cast<float>(winH)),
+                       director.getVisibleSize());
     const InputSink sink = deliverInput ? directorInputSink(director) : InputSink{};
     bool open = true;
     SDL_Event e;
@@ -184,7 +261,11 @@ bool SdlWindow::pollEvents(engine::Director& director, bool deliverInput) {
 }
 
 void SdlWindow::present(engine::Director& director) {
-    sdl_->beginFrame(director.getVisibleSize(), frame_);
+    // Drawn at the window's pixel size: the clear blacks the bars around the area.
+    const SDL_Rect area = drawingArea();
+    SDL_RenderSetViewport(renderer_, &area);
+    sdl_->beginFrame(director.getVisibleSize(),
+                     engine::Size(static_cast<float>(area.w), static_cast<float>(area.h)));
     director.drawFrame(*sdl_);
     sdl_->endFrame();
     std::vector<Capture> done;

@@ -5,9 +5,13 @@
 //
 // The window has the proportions of the device it stands for (the design's
 // 640 x 1136 unless a screen size is given), scaled to fit the display; it can
-// be resized and keeps the proportions by letterboxing. The renderer's logical
-// size is the frame size reported to the director, so with a screen of
-// 640 x 1136 one logical pixel is one design unit.
+// be resized and keeps the proportions by letterboxing. The frame size
+// reported to the director is the device's; the game is drawn at the window's
+// own pixel size, into the letterboxed area, so that it is as sharp as the
+// window allows whatever the device's size.
+//
+// The renderer is OpenGL, or SDL's software renderer when OpenGL would only
+// rasterise on the CPU (see RendererChoice.h) or cannot be had.
 
 #include <SDL.h>
 
@@ -19,6 +23,7 @@
 
 #include "engine/Backend.h"
 #include "platform/common/FrameLog.h"
+#include "platform/common/RendererChoice.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -37,6 +42,10 @@ struct WindowConfig {
     std::optional<engine::Size> screen;
     // Bits of the drawing surface, asked for before it exists.
     int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
+    // Automatic: OpenGL on a graphics device, else software. OpenGL: SDL's
+    // accelerated renderer whatever it runs on (software when there is none).
+    // A renderer named in SDL_RENDER_DRIVER is taken as SDL takes it.
+    RendererChoice renderer = RendererChoice::Automatic;
 };
 
 class SdlWindow : public engine::Backend {
@@ -79,6 +88,11 @@ class SdlWindow : public engine::Backend {
     // Logs every touch and key delivered to the director.
     void setInputLogging(bool on) { input_.setLogging(on); }
     const char* rendererName() const;
+    // The OpenGL renderer string (GL_RENDERER) when the window draws with
+    // OpenGL, else "".
+    const std::string& openGLName() const { return openGLName_; }
+    // Where the game's picture lies in the renderer's output, in pixels.
+    SDL_Rect drawingArea() const;
     SDL_Window* window() const { return window_; }
     SdlAudio& audio() { return *audio_; }
 
@@ -125,6 +139,7 @@ class SdlWindow : public engine::Backend {
     bool ttf_ = false;
     uint64_t lastPace_ = 0;
     FrameLog* frameLog_ = nullptr;
+    std::string openGLName_;
     uint64_t lastTurn_ = 0;      // performance counter at the last turn (0: none yet)
     double pendingSeconds_ = 0;  // real time not yet stepped
 };

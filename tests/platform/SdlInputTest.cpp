@@ -1,6 +1,6 @@
 // SDL events to touches and keys: one input path (no doubled taps from the
-// events SDL synthesises), coordinates mapped once from logical pixels to
-// design units, and the back key.
+// events SDL synthesises), coordinates mapped once from the window's
+// letterboxed picture to design units, and the back key.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ struct Recorded {
 class SdlInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A window drawing 320 x 568 logical pixels of a 640 x 1136 visible area.
-        input.setViewport({320, 568}, {640, 1136});
+        // A window of 320 x 568 showing a 640 x 1136 visible area over all of it.
+        input.setViewport(engine::Rect(0, 0, 320, 568), {320, 568}, {640, 1136});
         sink.touches = [this](TouchPhase phase, const std::vector<engine::Touch>& ts) {
             for (const auto& t : ts) touches.push_back({phase, t.id, t.location});
         };
@@ -84,7 +84,7 @@ TEST_F(SdlInputTest, LeftMouseButtonIsOneTouchInDesignUnits) {
     feed(mouseMotion(200, 300));
     ASSERT_EQ(touches.size(), 3u);
     EXPECT_EQ(touches[0].phase, TouchPhase::Began);
-    EXPECT_EQ(touches[0].at, engine::Vec2(320, 568));  // logical pixels scaled by 2, y flipped
+    EXPECT_EQ(touches[0].at, engine::Vec2(320, 568));  // window points scaled by 2, y flipped
     EXPECT_EQ(touches[1].phase, TouchPhase::Moved);
     EXPECT_EQ(touches[1].at, engine::Vec2(340, 568));
     EXPECT_EQ(touches[2].phase, TouchPhase::Ended);
@@ -114,8 +114,8 @@ TEST_F(SdlInputTest, EventsSynthesisedFromTheOtherDeviceAreDropped) {
 }
 
 TEST_F(SdlInputTest, FingersAreSeparateTouchesWithTheirOwnIds) {
-    // Finger positions arrive normalised over the logical area; they map
-    // straight onto the visible area.
+    // Finger positions arrive normalised over the window, which the picture
+    // fills here.
     feed(finger(SDL_FINGERDOWN, 100, 0.25f, 0.5f));
     feed(finger(SDL_FINGERDOWN, 200, 0.75f, 0.5f));
     feed(finger(SDL_FINGERMOTION, 100, 0.25f, 0.75f));
@@ -139,6 +139,37 @@ TEST_F(SdlInputTest, FingersAreSeparateTouchesWithTheirOwnIds) {
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_EQ(touches[0].phase, TouchPhase::Cancelled);
     EXPECT_EQ(input.activeTouchCount(), 0u);
+}
+
+TEST_F(SdlInputTest, PointsOfALetterboxedPictureMapOntoTheVisibleArea) {
+    // A 600 x 600 window: the picture is 338 x 600 in the middle, bars left and right.
+    input.setViewport(engine::Rect(131, 0, 338, 600), {600, 600}, {640, 1136});
+    const struct {
+        bool finger;
+        float x, y;  // window coordinates, or normalised over the window for a finger
+        engine::Vec2 expected;
+    } cases[] = {
+        {false, 131, 0, {0, 1136}},           // the picture's top-left corner
+        {false, 300, 300, {320, 568}},        // its middle
+        {false, 469, 600, {640, 0}},          // its bottom-right corner
+        {false, 65, 300, {-125, 568}},        // in the left bar: past the edge
+        {true, 0.5f, 0.5f, {320, 568}},       // a finger in the middle
+        {true, 0.78167f, 0.0f, {640, 1136}},  // a finger at the top-right corner
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.finger ? "finger " : "mouse ") << c.x << "," << c.y);
+        touches.clear();
+        if (c.finger) {
+            feed(finger(SDL_FINGERDOWN, 5, c.x, c.y));
+            feed(finger(SDL_FINGERUP, 5, c.x, c.y));
+        } else {
+            feed(mouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(c.x), static_cast<int>(c.y)));
+            feed(mouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(c.x), static_cast<int>(c.y)));
+        }
+        ASSERT_EQ(touches.size(), 2u);
+        EXPECT_NEAR(touches[0].at.x, c.expected.x, 1.0f);
+        EXPECT_NEAR(touches[0].at.y, c.expected.y, 1.0f);
+    }
 }
 
 TEST_F(SdlInputTest, OtherMouseButtonsAreNotTouches) {

@@ -1,9 +1,11 @@
 // The window backend on SDL's dummy video driver: lifecycle events reach the
-// application's handlers once per transition, a click travels through SDL's
-// logical scaling to the game's design coordinates, closing ends the loop,
-// and a capture completes with the next drawn frame.
+// application's handlers once per transition, a click travels from window
+// coordinates to the game's design coordinates, closing ends the loop, the
+// game is drawn at the window's own pixel size in a letterboxed area, and a
+// capture completes with the next drawn frame.
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <memory>
@@ -13,7 +15,9 @@
 #include "common/EngineFixture.h"
 #include "engine/Input.h"
 #include "engine/Layer.h"
+#include "engine/Sprite.h"
 #include "platform/common/PngInfo.h"
+#include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace {
@@ -99,8 +103,8 @@ TEST_F(SdlWindowTest, AClickArrivesOnceAtItsDesignPoint) {
     show(scene);
     window_->pollEvents(director());
 
-    // The window is smaller than its 640 x 1136 logical size; SDL maps the
-    // click from window pixels to logical ones, which are design units here.
+    // The window is smaller than the 640 x 1136 device it shows; the click
+    // is mapped from window pixels to design units.
     int w = 0, h = 0;
     SDL_GetWindowSize(window_->window(), &w, &h);
     ASSERT_LT(h, 1136);
@@ -116,6 +120,72 @@ TEST_F(SdlWindowTest, AClickArrivesOnceAtItsDesignPoint) {
     pushClick(SDL_MOUSEBUTTONUP, w / 2, h / 2);
     ASSERT_TRUE(window_->pollEvents(director(), false));
     EXPECT_EQ(began.size(), 1u);
+}
+
+TEST_F(SdlWindowTest, TheGameIsDrawnAtTheWindowsPixelSizeInALetterboxedArea) {
+    // A picture of fine stripes over the whole screen: drawn at the window's
+    // size it is scaled once, smoothly; drawn at the device's size and then
+    // shrunk to the window it would come out as other pixels.
+    engine::addResourceSearchPath(writableDir());
+    SDL_Surface* stripes = SDL_CreateRGBSurfaceWithFormat(0, 40, 71, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(stripes, nullptr);
+    for (int y = 0; y < stripes->h; ++y)
+        for (int x = 0; x < stripes->w; ++x)
+            static_cast<uint32_t*>(stripes->pixels)[y * stripes->pitch / 4 + x] =
+                (x + y / 3) % 2 ? 0xffe03020u : 0xff2040c0u;
+    ASSERT_EQ(IMG_SavePNG(stripes, (writableDir() + "stripes.png").c_str()), 0);
+    SDL_FreeSurface(stripes);
+    auto scene = engine::Scene::create();
+    auto* sprite = scene->addChild(engine::Sprite::create("stripes.png"));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(16.0f);
+    show(scene);
+
+    // Wider than the device's proportions: bars left and right.
+    SDL_SetWindowSize(window_->window(), 500, 600);
+    window_->pollEvents(director());
+    const SDL_Rect area = window_->drawingArea();
+    EXPECT_EQ(area.x, 81);
+    EXPECT_EQ(area.y, 0);
+    EXPECT_EQ(area.w, 338);
+    EXPECT_EQ(area.h, 600);
+    window_->present(director());
+
+    platform::OffscreenRenderer capture(area.w, area.h);
+    ASSERT_TRUE(capture.ok());
+    capture.drawFrame(director());
+    SDL_Surface* shown = SDL_GetWindowSurface(window_->window());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 500);
+    auto windowPixel = [shown](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const uint32_t*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &r,
+                   &g, &b);
+        return engine::Color4B{r, g, b, 255};
+    };
+    int differing = 0;
+    for (int y = 0; y < area.h; ++y)
+        for (int x = 0; x < area.w; ++x) {
+            const engine::Color4B a = windowPixel(area.x + x, y), b = capture.pixel(x, y);
+            differing += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+        }
+    EXPECT_EQ(differing, 0) << "of " << area.w * area.h << " pixels";
+    for (int x : {0, 80, 419, 499}) EXPECT_EQ(windowPixel(x, 300), (engine::Color4B{0, 0, 0, 255})) << x;
+
+    // A click in the middle of the area is the middle of the screen.
+    std::vector<engine::Vec2> began;
+    auto listener = std::make_shared<engine::TouchListener>();
+    listener->onTouchBegan = [&](const engine::Touch& t) {
+        began.push_back(t.getLocation());
+        return true;
+    };
+    scene->addChild(engine::Layer::create())->addTouchListener(listener);
+    pushClick(SDL_MOUSEBUTTONDOWN, 250, 300);
+    pushClick(SDL_MOUSEBUTTONUP, 250, 300);
+    ASSERT_TRUE(window_->pollEvents(director()));
+    ASSERT_EQ(began.size(), 1u);
+    EXPECT_NEAR(began[0].x, 320.0f, 2.0f);
+    EXPECT_NEAR(began[0].y, 568.0f, 2.0f);
 }
 
 TEST_F(SdlWindowTest, ACaptureCompletesWithTheNextFrameAtTheFrameSize) {

@@ -37,7 +37,8 @@ TEST(Options, EveryOptionTakesItsValue) {
                           "1080x1920",          "--now",        "2026-07-04T12:30:05",
                           "--seed=42",          "--dump-store", "--log-input",
                           "--first-frame-exit", "--ad-server",  "https://ads.example.org:8443",
-                          "--frame-log",        "f.log",        "--draw-every-frame"});
+                          "--frame-log",        "f.log",        "--draw-every-frame",
+                          "--renderer",         "software"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->script, "a.txt");
@@ -54,6 +55,7 @@ TEST(Options, EveryOptionTakesItsValue) {
     EXPECT_EQ(o->adServer, "https://ads.example.org:8443");
     EXPECT_EQ(o->frameLog, "f.log");
     EXPECT_TRUE(o->drawEveryFrame);
+    EXPECT_EQ(o->renderer, "software");
 
     const auto none = parse({});
     ASSERT_TRUE(none);
@@ -92,6 +94,8 @@ TEST(Options, BadOptionsAndValuesSayWhatIsWrong) {
         {{"--now", "2026-07-04T12:00:00Z"}, "--now wants a local time"},
         {{"--ad-server"}, "--ad-server needs a URL"},
         {{"--ad-server", "ads.example.org"}, "--ad-server wants an address with its scheme"},
+        {{"--renderer", "opengl"}, "--renderer wants auto, gl or software, got 'opengl'"},
+        {{"--renderer="}, "--renderer needs auto, gl or software, got an empty value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

@@ -56,6 +56,8 @@ TEST_F(ProgramTest, BadOptionsExitTwoWithOneLine) {
         {"--headless", "--data-dir", data(), "--script", path("no-such-script.txt")},
         {"--headless", "--data-dir", data(), "--assets", path("no-such-folder")},
         {"--headless", "--data-dir", data()},  // nothing to do without a window
+        {"--renderer", "fast"},
+        {"--headless", "--data-dir", data(), "--first-frame-exit", "--renderer", "gl"},  // no window to draw
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args.back() : ""));
@@ -64,6 +66,28 @@ TEST_F(ProgramTest, BadOptionsExitTwoWithOneLine) {
         ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
         EXPECT_EQ(r.err.rfind("quillimar: ", 0), 0u) << r.err;
     }
+}
+
+TEST_F(ProgramTest, ABadRendererInTheSettingsFileIsOneLineAndTheWindowStillOpens) {
+    std::ofstream(dir_ / "data" / "quillimar.conf") << "[window]\nrenderer = fast\n";
+    const std::string dummy = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    auto r = runQuillimar({"--first-frame-exit", "--data-dir", data()}, dir_, dummy);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("first frame at "), std::string::npos) << r.out;
+    const auto errors = lines(r.err);
+    EXPECT_EQ(
+        std::count_if(errors.begin(), errors.end(),
+                      [](const std::string& l) { return l.find("window.renderer") != std::string::npos; }),
+        1)
+        << r.err;
+    EXPECT_NE(
+        r.err.find("quillimar.conf: window.renderer wants auto, gl or software, got 'fast'; auto is used"),
+        std::string::npos)
+        << r.err;
+    // The command line's choice goes first: the file's value is not looked at.
+    r = runQuillimar({"--first-frame-exit", "--data-dir", data(), "--renderer", "software"}, dir_, dummy);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("window.renderer"), std::string::npos) << r.err;
 }
 
 TEST_F(ProgramTest, HelpAndVersion) {

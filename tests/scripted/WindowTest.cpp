@@ -89,7 +89,7 @@ TEST(WindowTest, AClickReachesTheGameAsOneTouchAtItsDesignPoint) {
     EXPECT_EQ(began, 1) << gameLog;
     EXPECT_EQ(ended, 1) << gameLog;
     // Half the width, three quarters of the height up, in design units
-    // (--screen 640x1136 makes them the window's logical pixels).
+    // (--screen 640x1136 makes them the device's pixels).
     EXPECT_NEAR(x, 320.0f, 4.0f) << gameLog;
     EXPECT_NEAR(y, 852.0f, 4.0f) << gameLog;
     fs::remove_all(dir);

@@ -10,11 +10,15 @@ figures a player feels:
   the shop, the lists, the package panel; bench/replay.py) drawn every frame
   by the software renderer, headless, at 640x1136 and 1080x2340, from
   --frame-log (update + draw of each frame);
-- memory: peak RSS of that replay in a window with the GL renderer and with
-  the software renderer, and of the first sub-package's 20 puzzles headless
-  with every frame drawn, at both sizes;
+- memory: peak RSS of that replay in a window with the renderer the window
+  picks by itself (--renderer auto), with OpenGL and with the software
+  renderer, and of the first sub-package's 20 puzzles headless with every
+  frame drawn, at both sizes;
 - start-up: spawn to the first frame in a window, median of 15 runs, against
-  headless in the same run.
+  headless in the same run, with the renderer picked by itself and with
+  OpenGL.
+The window rows name the renderer they measured, as the window logged it
+(e.g. "opengl on llvmpipe", where OpenGL rasterises on the CPU).
 
 Prints one table: figure, target, measured, the reference measured in the
 same run where one exists and the ratio to it, pass or fail. Without a
@@ -26,6 +30,7 @@ display it starts itself again under xvfb-run. Exits 0 whatever the figures
 
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -140,9 +145,22 @@ def frame_times(path):
     return out
 
 
-def first_frame(exe, data, window):
+def window_renderer(exe, data, extra=()):
+    """The renderer a window draws with, as the window logs it ("software", "opengl on llvmpipe ...")."""
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    r = subprocess.run([exe, "--first-frame-exit", "--data-dir", data] + list(extra), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, text=True, env=env)
+    for line in r.stderr.splitlines():
+        # "window: 531x942 pixels, frame 640x1136 drawn at 531x942, opengl renderer on llvmpipe (LLVM 15.0.6, ...)"
+        m = re.search(r"drawn at \d+x\d+, (\S+) renderer(?: on ([^(]*))?", line)
+        if m:
+            return m.group(1) + (" on " + m.group(2).strip() if m.group(2) else "")  # without the driver's version
+    return "?"
+
+
+def first_frame(exe, data, window, extra=()):
     """Seconds from spawning the program to the first frame it reports."""
-    args = [exe, "--first-frame-exit", "--data-dir", data] + ([] if window else ["--headless"])
+    args = [exe, "--first-frame-exit", "--data-dir", data] + ([] if window else ["--headless"]) + list(extra)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     start = time.monotonic_ns()
     r = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
@@ -245,17 +263,22 @@ def game_figures(t, exe, work, level_file, quick, window):
     print("bench: start-up, %d runs each ..." % runs, file=sys.stderr)
     data = os.path.join(work, "data_start")
     first_frame(exe, data, False)  # the first run writes the first-run defaults
-    heads, wins = [], []
+    gl = ["--renderer", "gl"]
+    heads, wins, gls = [], [], []
     for _ in range(runs):
         heads.append(first_frame(exe, data, False))
         if window:
             wins.append(first_frame(exe, data, True))
-    heads = [h for h in heads if h is not None]
-    wins = [w for w in wins if w is not None]
-    head_ms = statistics.median(heads) * 1000 if heads else None
-    win_ms = statistics.median(wins) * 1000 if wins else None
-    t.add("start: spawn to first frame, window under Xvfb, median of %d (ref: headless)" % runs, "< 150 ms",
-          win_ms, "ms", limit=150, reference=head_ms)
+            gls.append(first_frame(exe, data, True, gl))
+    median_ms = lambda v: statistics.median(v) * 1000 if v else None
+    head_ms = median_ms([h for h in heads if h is not None])
+    auto_name = window_renderer(exe, data) if window else "?"
+    gl_name = window_renderer(exe, data, gl) if window else "?"
+    t.add("start: spawn to first frame, window under Xvfb (auto: %s), median of %d (ref: headless)"
+          % (auto_name, runs), "< 150 ms", median_ms([w for w in wins if w is not None]), "ms", limit=150,
+          reference=head_ms)
+    t.add("start: the same, --renderer gl (%s)" % gl_name, "", median_ms([g for g in gls if g is not None]),
+          "ms", reference=head_ms)
 
     # --- Memory (runs in parallel: memory does not mind a busy machine) ---
     print("bench: memory of play in windows and of 20 puzzles headless ...", file=sys.stderr)
@@ -266,11 +289,13 @@ def game_figures(t, exe, work, level_file, quick, window):
                      None))
     if window and not quick:
         play = scripts["640x1136"][0]
-        jobs.append(("memory: peak RSS, play in a window, GL renderer", "< 120 MiB", 120,
-                     ["--script", play, "--screen", "640x1136"], {"SDL_AUDIODRIVER": "dummy"}))
-        jobs.append(("memory: peak RSS, play in a window, software renderer", "< 150 MiB", 150,
-                     ["--script", play, "--screen", "640x1136"],
-                     {"SDL_AUDIODRIVER": "dummy", "SDL_RENDER_DRIVER": "software"}))
+        names = os.path.join(work, "data_names")
+        for renderer, target, limit in (("auto", "< 120 MiB", 120), ("gl", "< 120 MiB", 120),
+                                        ("software", "< 150 MiB", 150)):
+            name = window_renderer(exe, names, ["--renderer", renderer])
+            jobs.append(("memory: peak RSS, play in a window, --renderer %s (%s)" % (renderer, name), target, limit,
+                         ["--script", play, "--screen", "640x1136", "--renderer", renderer],
+                         {"SDL_AUDIODRIVER": "dummy"}))
     procs = []
     for i, (name, target, limit, args, env) in enumerate(jobs):
         data = os.path.join(work, "data_mem_%d" % i)

@@ -96,6 +96,14 @@ int missesForPuzzle(int index) {
     return 0;
 }
 
+// Hidden words traced before a package puzzle's first word: all of them in
+// a puzzle that holds few (a golden word when they are all found in one
+// play), two in every fifth of the others (which hold a hundred or more).
+int hiddenForPuzzle(int index, int hiddenWords) {
+    if (hiddenWords <= 8) return hiddenWords;
+    return index % 5 == 1 ? 2 : 0;
+}
+
 class Bot {
   public:
     Bot(ScriptHost& host, AutoplayReport& report, std::ostream& log)
@@ -111,6 +119,8 @@ class Bot {
         wordTotalAtStart_ = store().getIntegerForKey(game::kWordTotalKey);
         starsAtStart_ = store().getIntegerForKey(game::kStarTotalKey);
         medalsAtStart_ = store().getIntegerForKey(game::kMedalTotalKey);
+        hiddenAtStart_ = store().getIntegerForKey(game::kHiddenWordTotalKey);
+        goldenAtStart_ = store().getIntegerForKey(game::kGoldenWordTotalKey);
         firstCompletionDone_ = store().getBoolForKey(game::kFirstCompletionKey);
         hintFreeAtStart_ = store().getIntegerForKey(game::kHintFreeCompletionsKey);
         progress_ = progressSnapshot(dailyKeys_);
@@ -119,7 +129,9 @@ class Bot {
         play_area* screen = playFromHome(home);
         if (!screen) return false;
         while (true) {
-            if (!solve(*screen, missesForPuzzle(report_.puzzles))) return false;
+            if (!solve(*screen, missesForPuzzle(report_.puzzles),
+                       hiddenForPuzzle(report_.puzzles, screen->model.hide_word_count)))
+                return false;
             if (!finish(*screen)) return false;
             if (limit > 0 && report_.puzzles >= limit) return !brokenAny();
             const int from = at_[0];
@@ -330,13 +342,40 @@ class Bot {
         return stuck("no tile to miss with");
     }
 
+    // Up to `count` hidden words never found before, traced on the board as
+    // it stands: each counts no attempt and is saved as found.
+    bool traceHidden(play_area& screen, int count) {
+        const int W = screen.model.main_word_count, H = screen.model.hide_word_count;
+        for (int j = 0; j < H && count > 0; ++j) {
+            const std::string& word = screen.model.hidden_words[static_cast<size_t>(j)];
+            const std::string key = game::puzzleRecordKey(at_[0], at_[1], at_[2], W + j);
+            if (store().getIntegerForKey(key) != 0 || puzzle::findWord(word, screen.model.words) >= 0)
+                continue;
+            const std::vector<std::vector<int>> paths = tracePaths(screen, word);
+            if (paths.empty()) continue;
+            const int attempts = screen.board.attempt_count;
+            std::vector<engine::Vec2> points;
+            for (int k : paths.front()) points.push_back(tileAt(screen, k));
+            drag(points);
+            if (!waitUntil([&] { return store().getIntegerForKey(key) == 1; }, 2))
+                return stuck("tracing the hidden word " + word + " did not find it");
+            ++hiddenFound_;
+            if (screen.board.new_hidden_found == H) ++golden_;
+            if (screen.board.attempt_count != attempts)
+                broken("the hidden word " + word + " counted an attempt");
+            if (!waitUntil([&] { return settled(screen); }, 8)) return stuck("the board does not settle");
+            --count;
+        }
+        return true;
+    }
+
     std::string position(int L, int S, int P) {
         std::ostringstream s;
         s << "puzzle " << L << "/" << S << "/" << P;
         return s.str();
     }
 
-    bool solve(play_area& screen, int misses) {
+    bool solve(play_area& screen, int misses, int hidden = 0) {
         const bool daily = dynamic_cast<daily_puzzle*>(&screen) != nullptr;
         if (!daily) {
             at_[0] = lavel_int;
@@ -369,6 +408,7 @@ class Bot {
                                    : "no order of the words clears the board");
         for (int m = 0; m < misses; ++m)
             if (!miss(screen)) return false;
+        if (hidden > 0 && !traceHidden(screen, hidden)) return false;
         for (size_t found = 0; found < words.size(); ++found) {
             if (!waitUntil([&] { return settled(screen); }, 5)) return stuck("the board does not settle");
             size_t j = 0;
@@ -437,7 +477,7 @@ class Bot {
             earned_ += 10;
             ++report_.subPackages;
             log_ << "autoplay: sub-package " << at_[0] << "/" << at_[1] << " done, " << report_.puzzles
-                 << " puzzles so far\n";
+                 << " puzzles so far (" << hiddenFound_ << " hidden words, " << golden_ << " golden)\n";
         }
         checkAfterCompletion();
         return true;
@@ -722,6 +762,8 @@ class Bot {
     static constexpr int kNoBound = 1 << 30;
     static constexpr Range kStarRanges[] = {{3, 60, 179}, {4, 180, 299}, {5, 300, 479}, {6, 480, kNoBound}};
     static constexpr Range kMedalRanges[] = {{7, 20, 99}, {8, 100, 299}, {9, 300, 479}, {10, 480, kNoBound}};
+    static constexpr Range kHiddenRanges[] = {{24, 50, kNoBound}};
+    static constexpr Range kGoldenRanges[] = {{25, 50, kNoBound}};
     static constexpr Range kWordRanges[] = {
         {11, 100, 199}, {12, 200, 499}, {13, 500, 999}, {14, 1000, kNoBound}};
     template <size_t N>
@@ -741,6 +783,14 @@ class Bot {
         if (wordTotal != found)
             broken("the word total is " + std::to_string(wordTotal) + ", the bot found " +
                    std::to_string(found));
+        const int hiddenTotal = store().getIntegerForKey(game::kHiddenWordTotalKey);
+        const int goldenTotal = store().getIntegerForKey(game::kGoldenWordTotalKey);
+        if (hiddenTotal != hiddenAtStart_ + hiddenFound_)
+            broken("the hidden word total is " + std::to_string(hiddenTotal) + ", the bot found " +
+                   std::to_string(hiddenAtStart_ + hiddenFound_));
+        if (goldenTotal != goldenAtStart_ + golden_)
+            broken("the golden word total is " + std::to_string(goldenTotal) + ", the bot found " +
+                   std::to_string(goldenAtStart_ + golden_));
         const int starTotal = store().getIntegerForKey(game::kStarTotalKey);
         const int medalTotal = store().getIntegerForKey(game::kMedalTotalKey);
         if (starTotal != starsAtStart_ + stars_)
@@ -763,6 +813,8 @@ class Bot {
         checkRange(kStarRanges, starTotal, "star total");
         checkRange(kMedalRanges, medalTotal, "medal total");
         checkRange(kWordRanges, wordTotal, "word total");
+        checkRange(kHiddenRanges, hiddenTotal, "hidden word total");
+        checkRange(kGoldenRanges, goldenTotal, "golden word total");
         for (int n = 19; n <= 23; ++n)
             if (sent(n))
                 broken(std::string("\"") + quests::achievementRow(n)->name +
@@ -825,6 +877,7 @@ class Bot {
     int baseHints_ = 0, earned_ = 0, spent_ = 0;
     int wordTotalAtStart_ = 0, dailyWords_ = 0;
     int starsAtStart_ = 0, medalsAtStart_ = 0, stars_ = 0, medals_ = 0;
+    int hiddenAtStart_ = 0, goldenAtStart_ = 0, hiddenFound_ = 0, golden_ = 0;
     int hintFreeAtStart_ = 0, hintFree_ = 0;
     bool firstCompletionDone_ = false;
     int rating_ = 0;  // the rating the last solve's attempts give

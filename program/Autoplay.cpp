@@ -25,6 +25,7 @@
 #include "puzzle/PlayRules.h"
 #include "puzzle/play_area.h"
 #include "quests/Achievements.h"
+#include "quests/QuestTable.h"
 #include "screens/Main_Screen.h"
 #include "screens/level_Screen.h"
 #include "screens/sub_level_Screen.h"
@@ -342,9 +343,21 @@ class Bot {
         return stuck("no tile to miss with");
     }
 
+    // The hidden words of the puzzle being played that the save holds as found.
+    int hiddenSaved(const play_area& screen) const {
+        int found = 0;
+        for (int j = 0; j < screen.model.hide_word_count; ++j)
+            found += store().getIntegerForKey(game::puzzleRecordKey(at_[0], at_[1], at_[2],
+                                                                    screen.model.main_word_count + j)) != 0;
+        return found;
+    }
+
     // Up to `count` hidden words never found before, traced on the board as
-    // it stands: each counts no attempt and is saved as found.
+    // it stands: each counts no attempt and is saved as found. The puzzles
+    // whose hidden words advance a quest are left to the quest walk.
     bool traceHidden(play_area& screen, int count) {
+        for (const quests::HiddenWordQuestRow& row : quests::kHiddenWordQuests)
+            if (row.package == at_[0] && row.subPackage == at_[1] && row.puzzle == at_[2]) return true;
         const int W = screen.model.main_word_count, H = screen.model.hide_word_count;
         for (int j = 0; j < H && count > 0; ++j) {
             const std::string& word = screen.model.hidden_words[static_cast<size_t>(j)];
@@ -359,8 +372,6 @@ class Bot {
             drag(points);
             if (!waitUntil([&] { return store().getIntegerForKey(key) == 1; }, 2))
                 return stuck("tracing the hidden word " + word + " did not find it");
-            ++hiddenFound_;
-            if (screen.board.new_hidden_found == H) ++golden_;
             if (screen.board.attempt_count != attempts)
                 broken("the hidden word " + word + " counted an attempt");
             if (!waitUntil([&] { return settled(screen); }, 8)) return stuck("the board does not settle");
@@ -408,6 +419,7 @@ class Bot {
                                    : "no order of the words clears the board");
         for (int m = 0; m < misses; ++m)
             if (!miss(screen)) return false;
+        if (!daily) hiddenBefore_ = hiddenSaved(screen);
         if (hidden > 0 && !traceHidden(screen, hidden)) return false;
         for (size_t found = 0; found < words.size(); ++found) {
             if (!waitUntil([&] { return settled(screen); }, 5)) return stuck("the board does not settle");
@@ -461,6 +473,11 @@ class Bot {
         ++report_.puzzles;
         checkRatingShown(screen);
         const bool first = screen.storedRating == 0;
+        // Hidden words found in this play (by whatever traced them): a golden
+        // word when they were all found in it.
+        const int hiddenAfter = hiddenSaved(screen);
+        hiddenFound_ += hiddenAfter - hiddenBefore_;
+        if (hiddenBefore_ == 0 && hiddenAfter > 0 && hiddenAfter == screen.model.hide_word_count) ++golden_;
         if (first) ++hintFree_;  // the bot takes no hints
         if (rating_ > screen.storedRating) {
             stars_ += std::min(rating_, 3) - std::min(screen.storedRating, 3);
@@ -591,7 +608,7 @@ class Bot {
             return nullptr;
         }
         tapNode(list->row(P));
-        play_area* again = waitFor<play_area>(5, screen);
+        play_area* again = waitFor<play_area>(5);  // the old screen is long gone: its address may come again
         if (!again || lavel_int != L || sub_level_int != S || Sub_level_sub_int != P) {
             stuck("the puzzle selection's row " + std::to_string(P) + " leads to " + runningType());
             return nullptr;
@@ -878,6 +895,7 @@ class Bot {
     int wordTotalAtStart_ = 0, dailyWords_ = 0;
     int starsAtStart_ = 0, medalsAtStart_ = 0, stars_ = 0, medals_ = 0;
     int hiddenAtStart_ = 0, goldenAtStart_ = 0, hiddenFound_ = 0, golden_ = 0;
+    int hiddenBefore_ = 0;  // hidden words of the puzzle being played found before this play
     int hintFreeAtStart_ = 0, hintFree_ = 0;
     bool firstCompletionDone_ = false;
     int rating_ = 0;  // the rating the last solve's attempts give

@@ -59,6 +59,8 @@ engine::ScenePtr level_Screen::createScene() {
     return ui::makeScene<level_Screen>();
 }
 
+level_Screen::level_Screen() : ListScreen(issubPopupOpen) {}
+
 std::shared_ptr<level_Screen> level_Screen::create() {
     auto screen = std::make_shared<level_Screen>();
     screen->init();
@@ -66,20 +68,12 @@ std::shared_ptr<level_Screen> level_Screen::create() {
 }
 
 bool level_Screen::init() {
-    using ui::viewPoint;
-    using ui::viewPointTop;
     L_ = lavel_int;
     // A new screen has no popup of its own open, whatever the last one left.
     issubPopupOpen = false;
 
     // 1. Input: the first touch of an event.
-    auto keys = std::make_shared<engine::KeyListener>();
-    keys->onKeyPressed = [this](engine::KeyCode key) { onKeyPressed(key); };
-    key_listener_ = addKeyListener(std::move(keys));
-    auto touches = std::make_shared<engine::MultiTouchListener>();
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
-    touches->onTouchesEnded = [this](const std::vector<engine::Touch>& t) { onTouchesEnded(t); };
-    addMultiTouchListener(std::move(touches));
+    key_listener_ = listenForInput();
 
     // 2. A package whose predecessor has been played far enough opens with
     // its first sub-package, once.
@@ -87,17 +81,9 @@ bool level_Screen::init() {
         game::storeInt(game::levelInfoKey(L_), 1);
 
     // 4. Fixed elements.
-    screens::addListBackdrop(*this);
-    back_btn_ = addSprite(*this, "back_btn.png", viewPointTop(55, 1075), 10);
-    halo_ = screens::addHalo(*this, viewPointTop(570, 1075), 4);
-    award_btn_ = addSprite(*this, "level_aword_Box.png", viewPointTop(574, 1075), 4);
-    auto title = engine::Label::createWithTTF(packageName(L_), ui::kFont, 60);
-    title->setTextColor(ui::kBrown);
-    title->setPosition(viewPointTop(310, 1080));
-    title_ = addChild(title, 10);
+    addHeader({packageName(L_), 1080, 1075, 4});
 
     // 5, 6. The rows in their list, opened at its top (sub-package 1).
-    list_ = screens::SelectionList::build(*this, kRowCount * kRowStep);
     buildRows();
 
     // 7. A closed package: the lock view now, the information panel 0.5 s later.
@@ -114,13 +100,13 @@ void level_Screen::buildRows() {
     // 3. The level data's short text of each row.
     const auto levels = game::levelInfo();
     const int unlocked = game::unlockedSubPackage(L_);
-    engine::Node& content = *list_.scroll->getContainer();
+    engine::Node& content = buildList(kRowCount, kRowStep);
     float y0 = 0.0f;
     for (int S = kRowCount; S >= 1; --S, y0 += kRowStep) {
         auto* row = addSprite(content, "level_Wood_1.png", {});
         const engine::Size size = row->getContentSize();
         row->setPosition(size.width / 2, size.height / 2 + y0);
-        rows_[S - 1] = row;
+        setRow(S, row);
 
         auto title = engine::Label::createWithTTF(Sub_name_head[S], ui::kFont, 50);
         title->setTextColor(kRowBrown);
@@ -182,7 +168,7 @@ void level_Screen::lock_penal_layer_Create() {
 }
 
 void level_Screen::Scale_Layer() {
-    if (!info_panel_ || leaving_) return;
+    if (!info_panel_ || leaving()) return;
     auto slidePanel = [this](float y) {
         info_panel_->stopActionByTag(kPanelSlideTag);
         auto slide = engine::moveTo(kSlideSeconds, {GameLayerPositionX, y});
@@ -216,30 +202,17 @@ void level_Screen::enableKeypad() {
     key_listener_->enabled = true;
 }
 
-void level_Screen::leaveLater(engine::Sprite* button, int viewCode) {
-    tap_lock_.take();
-    ui::playPress(button);
-    view_code_ = viewCode;
-    issubPopupOpen = false;
-    ui::later(*this, "view_Change", [this] { view_Change(); });
-}
-
-void level_Screen::leaveTo(const char* name) {
-    if (leaving_) return;
-    leaving_ = true;
-    // Whatever was still to slide in goes with the screen.
+void level_Screen::onLeave() {
     unschedule("Scale_Layer");
-    issubPopupOpen = false;
-    ui::open(name, ui::kFadeSeconds);
 }
 
 void level_Screen::view_Change() {
-    switch (view_code_) {
+    switch (viewCode()) {
         case kViewHome:
             leaveTo(ui::kHomeScreen);
             break;
         case kViewPreviousPackage:
-            if (leaving_) return;
+            if (leaving()) return;
             lavel_int = L_ - 1;
             leaveTo(ui::kPackageScreen);
             break;
@@ -254,10 +227,7 @@ void level_Screen::view_Change() {
     }
 }
 
-void level_Screen::onTouchesBegan(const std::vector<engine::Touch>& touches) {
-    if (touches.empty()) return;
-    const engine::Vec2 point = touches.front().getLocation();
-    touch_start_ = point;
+void level_Screen::touchBegan(engine::Vec2 point) {
     if (issubPopupOpen) {
         touchPopup(point);
         return;
@@ -291,17 +261,9 @@ void level_Screen::touchPopup(engine::Vec2 point) {
     }
 }
 
-void level_Screen::onTouchesEnded(const std::vector<engine::Touch>& touches) {
-    if (touches.empty() || issubPopupOpen || tap_lock_) return;
-    const engine::Vec2 point = touches.front().getLocation();
-    if (!list_.isTap(touch_start_, point)) return;
-    const engine::Vec2 inContent = list_.contentPoint(point);
-    for (int S = 1; S <= kRowCount; ++S) {
-        if (!rows_[S - 1]->getBoundingBox().containsPoint(inContent) || isRowLocked(S)) continue;
-        sub_level_int = S;
-        leaveLater(rows_[S - 1], kViewPuzzleSelection);
-        return;
-    }
+void level_Screen::rowTapped(int S) {
+    sub_level_int = S;
+    leaveLater(row(S), kViewPuzzleSelection);
 }
 
 void level_Screen::onKeyPressed(engine::KeyCode key) {

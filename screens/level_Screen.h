@@ -22,11 +22,12 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "screens/SelectionList.h"
-#include "ui/Button.h"
+#include "ui/ListScreen.h"
 
-class level_Screen : public engine::Layer {
+class level_Screen : public ui::ListScreen {
   public:
+    level_Screen();
+
     // View codes: where view_Change goes.
     static constexpr int kViewHome = 1;
     static constexpr int kViewPreviousPackage = 2;
@@ -56,7 +57,7 @@ class level_Screen : public engine::Layer {
     bool init();
 
     // Leaves by the view code, through a 0.5 s fade (key "view_Change").
-    void view_Change();
+    void view_Change() override;
     // Moves the popups of a closed package by the popup code (key "Scale_Layer").
     void Scale_Layer();
     // The lock view: the dimmed backdrop and the big lock, over the list.
@@ -68,23 +69,15 @@ class level_Screen : public engine::Layer {
     // Hears the back key again (key "enableKeypad").
     void enableKeypad();
 
-    // --- Read access for tests and scene dumps ---
-    int viewCode() const { return view_code_; }
+    // --- Read access for tests and scene dumps (and ui::ListScreen's) ---
     int popupCode() const { return popup_code_; }
-    bool tapLocked() const { return tap_lock_.isHeld(); }
     bool backKeyEnabled() const { return key_listener_ != nullptr && key_listener_->enabled; }
-    engine::Sprite* backButton() const { return back_btn_; }
-    engine::Sprite* awardButton() const { return award_btn_; }
-    engine::Sprite* halo() const { return halo_; }
-    engine::Label* title() const { return title_; }
-    const screens::SelectionList& list() const { return list_; }
     // Row S = 1 .. 8.
-    engine::Sprite* row(int S) const { return rows_[S - 1]; }
     engine::Sprite* rowLock(int S) const { return locks_[S - 1]; }
     engine::Label* rowTitle(int S) const { return row_titles_[S - 1]; }
     engine::Label* rowCounter(int S) const { return counters_[S - 1]; }
     engine::Label* rowSizeText(int S) const { return size_texts_[S - 1]; }
-    bool isRowLocked(int S) const { return locks_[S - 1]->isVisible(); }
+    bool isRowLocked(int S) const override { return locks_[S - 1]->isVisible(); }
     engine::Layer* lockLayer() const { return lock_layer_; }
     engine::Sprite* lockPicture() const { return lock_picture_; }
     engine::Layer* infoPanel() const { return info_panel_; }
@@ -94,32 +87,18 @@ class level_Screen : public engine::Layer {
     const char* typeName() const override { return "level_Screen"; }
 
   private:
-    void onTouchesBegan(const std::vector<engine::Touch>& touches);
-    void onTouchesEnded(const std::vector<engine::Touch>& touches);
-    void onKeyPressed(engine::KeyCode key);
+    void onKeyPressed(engine::KeyCode key) override;
+    void touchBegan(engine::Vec2 point) override;
+    void rowTapped(int S) override;
+    // Whatever was still to slide in goes with the screen.
+    void onLeave() override;
     void touchPopup(engine::Vec2 point);
     void buildRows();
-    // A tap that leaves the screen: keeps the tap lock, presses `button`, sets
-    // the view code and runs view_Change 0.5 s later.
-    void leaveLater(engine::Sprite* button, int viewCode);
-    // Opens `name` through the fade, once: a screen on its way out asks for no
-    // other screen.
-    void leaveTo(const char* name);
 
     int L_ = 1;
-    int view_code_ = 0;
     int popup_code_ = 0;
-    bool leaving_ = false;
-    engine::Vec2 touch_start_;
-    ui::TouchLock tap_lock_{*this, "touch_true"};
     engine::KeyListener* key_listener_ = nullptr;
 
-    engine::Sprite* back_btn_ = nullptr;
-    engine::Sprite* award_btn_ = nullptr;
-    engine::Sprite* halo_ = nullptr;
-    engine::Label* title_ = nullptr;
-    screens::SelectionList list_;
-    engine::Sprite* rows_[kRowCount] = {};
     engine::Sprite* locks_[kRowCount] = {};
     engine::Label* row_titles_[kRowCount] = {};
     engine::Label* counters_[kRowCount] = {};

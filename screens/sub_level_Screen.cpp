@@ -56,6 +56,8 @@ engine::ScenePtr sub_level_Screen::createScene() {
     return ui::makeScene<sub_level_Screen>();
 }
 
+sub_level_Screen::sub_level_Screen() : ListScreen(issubPopupOpen) {}
+
 std::shared_ptr<sub_level_Screen> sub_level_Screen::create() {
     auto screen = std::make_shared<sub_level_Screen>();
     screen->init();
@@ -63,35 +65,21 @@ std::shared_ptr<sub_level_Screen> sub_level_Screen::create() {
 }
 
 bool sub_level_Screen::init() {
-    using ui::viewPointTop;
     L_ = lavel_int;
     S_ = sub_level_int;
 
     // 1. Input: all touches of an event, the first one used.
-    auto keys = std::make_shared<engine::KeyListener>();
-    keys->onKeyPressed = [this](engine::KeyCode key) { onKeyPressed(key); };
-    addKeyListener(std::move(keys));
-    auto touches = std::make_shared<engine::MultiTouchListener>();
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
-    touches->onTouchesEnded = [this](const std::vector<engine::Touch>& t) { onTouchesEnded(t); };
-    addMultiTouchListener(std::move(touches));
+    listenForInput();
 
     // 3. Fixed elements.
-    screens::addListBackdrop(*this);
-    back_btn_ = addSprite(*this, "back_btn.png", viewPointTop(55, 1075), 10);
-    auto title = engine::Label::createWithTTF(S_ >= 0 && S_ <= 8 ? Sub_name_head[S_] : "", ui::kFont, 60);
-    title->setTextColor(ui::kBrown);
-    title->setPosition(viewPointTop(310, 1075));
-    title_ = addChild(title, 10);
-    halo_ = screens::addHalo(*this, viewPointTop(570, 1080), 10);
-    award_btn_ = addSprite(*this, "level_aword_Box.png", viewPointTop(574, 1075), 10);
+    addHeader({S_ >= 0 && S_ <= 8 ? Sub_name_head[S_] : "", 1075, 1080, 10});
 
     // 4 - 6. The rows, puzzle 20 at the bottom of the list and 1 at its top,
     // where the list opens.
-    list_ = screens::SelectionList::build(*this, kRowCount * kRowStep);
+    engine::Node& content = buildList(kRowCount, kRowStep);
     const int U = storedInt(game::unlockedPuzzleKey(L_, S_));
     float y0 = 0.0f;
-    for (int P = kRowCount; P >= 1; --P, y0 += kRowStep) buildRow(P, y0, U);
+    for (int P = kRowCount; P >= 1; --P, y0 += kRowStep) buildRow(content, P, y0, U);
     list_.scroll->setTouchEnabled(true);
 
     // 7.
@@ -99,12 +87,11 @@ bool sub_level_Screen::init() {
     return true;
 }
 
-void sub_level_Screen::buildRow(int P, float y0, int U) {
-    engine::Node& content = *list_.scroll->getContainer();
+void sub_level_Screen::buildRow(engine::Node& content, int P, float y0, int U) {
     auto* row = addSprite(content, "Quest_Up_Penal.png", {});
     const engine::Size size = row->getContentSize();
     row->setPosition(size.width / 2, size.height / 2 + y0);
-    rows_[P - 1] = row;
+    setRow(P, row);
 
     char text[24];
     std::snprintf(text, sizeof text, "Level %d", P);
@@ -219,23 +206,10 @@ void sub_level_Screen::addMiniature(engine::Sprite& row, int P) {
     }
 }
 
-void sub_level_Screen::leaveLater(engine::Sprite* button, int viewCode) {
-    tap_lock_.take();
-    ui::playPress(button);
-    view_code_ = viewCode;
-    ui::later(*this, "view_Change", [this] { view_Change(); });
-}
-
-void sub_level_Screen::leaveTo(const char* name) {
-    if (leaving_) return;
-    leaving_ = true;
-    ui::open(name, ui::kFadeSeconds);
-}
-
 void sub_level_Screen::view_Change() {
-    switch (view_code_) {
+    switch (viewCode()) {
         case kViewBack:
-            if (leaving_) return;
+            if (leaving()) return;
             AdWhichDisplay = 1;
             leaveTo(ui::kLoadingScreen);
             break;
@@ -250,36 +224,23 @@ void sub_level_Screen::view_Change() {
     }
 }
 
-void sub_level_Screen::onTouchesBegan(const std::vector<engine::Touch>& touches) {
-    if (touches.empty()) return;
-    const engine::Vec2 point = touches.front().getLocation();
-    touch_start_ = point;
+void sub_level_Screen::touchBegan(engine::Vec2 point) {
     if (issubPopupOpen) return;
     if (ui::tapped(tap_lock_, back_btn_, point)) {
-        issubPopupOpen = false;
         leaveLater(back_btn_, kViewBack);
     } else if (ui::tapped(tap_lock_, award_btn_, point)) {
         Quest_level_int = 2;
-        issubPopupOpen = false;
         leaveLater(award_btn_, kViewQuests);
     }
 }
 
-void sub_level_Screen::onTouchesEnded(const std::vector<engine::Touch>& touches) {
-    if (touches.empty() || issubPopupOpen || tap_lock_) return;
-    const engine::Vec2 point = touches.front().getLocation();
-    if (!list_.isTap(touch_start_, point)) return;
-    const engine::Vec2 inContent = list_.contentPoint(point);
-    for (int P = 1; P <= kRowCount; ++P) {
-        if (!rows_[P - 1]->getBoundingBox().containsPoint(inContent) || isRowLocked(P)) continue;
-        Sub_level_sub_int = P;
-        leaveLater(rows_[P - 1], kViewPuzzle);
-        return;
-    }
+void sub_level_Screen::rowTapped(int P) {
+    Sub_level_sub_int = P;
+    leaveLater(row(P), kViewPuzzle);
 }
 
 void sub_level_Screen::onKeyPressed(engine::KeyCode key) {
-    if (key != engine::KeyCode::Back || leaving_) return;
+    if (key != engine::KeyCode::Back || leaving()) return;
     // At once, whatever is pending.
     AdWhichDisplay = 1;
     leaveTo(ui::kLoadingScreen);

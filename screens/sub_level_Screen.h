@@ -20,11 +20,12 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "screens/SelectionList.h"
-#include "ui/Button.h"
+#include "ui/ListScreen.h"
 
-class sub_level_Screen : public engine::Layer {
+class sub_level_Screen : public ui::ListScreen {
   public:
+    sub_level_Screen();
+
     // View codes: where view_Change goes.
     static constexpr int kViewBack = 1;
     static constexpr int kViewPuzzle = 3;
@@ -53,58 +54,34 @@ class sub_level_Screen : public engine::Layer {
     bool init();
 
     // Leaves by the view code, through a 0.5 s fade (key "view_Change").
-    void view_Change();
+    void view_Change() override;
     // Keeps the letter text of the row being built and sets N from its length
     // (4 letters give 2, 9 give 3 ... 64 give 8; other lengths leave N alone).
     void string_TO_Char(const std::string& text);
 
-    // --- Read access for tests and scene dumps ---
-    int viewCode() const { return view_code_; }
-    bool tapLocked() const { return tap_lock_.isHeld(); }
-    engine::Sprite* backButton() const { return back_btn_; }
-    engine::Sprite* awardButton() const { return award_btn_; }
-    engine::Sprite* halo() const { return halo_; }
-    engine::Label* title() const { return title_; }
-    const screens::SelectionList& list() const { return list_; }
+    // --- Read access for tests and scene dumps (and ui::ListScreen's) ---
     // Row P = 1 .. 20 and what it shows.
-    engine::Sprite* row(int P) const { return rows_[P - 1]; }
     engine::Sprite* cover(int P) const { return covers_[P - 1]; }
     engine::Sprite* miniature(int P) const { return minis_[P - 1]; }
     RowState shownState(int P) const { return states_[P - 1]; }
-    bool isRowLocked(int P) const { return covers_[P - 1] != nullptr; }
+    bool isRowLocked(int P) const override { return covers_[P - 1] != nullptr; }
 
     const char* typeName() const override { return "sub_level_Screen"; }
 
   private:
-    void onTouchesBegan(const std::vector<engine::Touch>& touches);
-    void onTouchesEnded(const std::vector<engine::Touch>& touches);
-    void onKeyPressed(engine::KeyCode key);
-    void buildRow(int P, float y0, int U);
+    void onKeyPressed(engine::KeyCode key) override;
+    void touchBegan(engine::Vec2 point) override;
+    void rowTapped(int P) override;
+    void buildRow(engine::Node& content, int P, float y0, int U);
     void addMiniature(engine::Sprite& row, int P);
     void addStars(engine::Sprite& row, int rating);
-    // A tap that leaves the screen: the tap lock, the press, the view code,
-    // view_Change 0.5 s later.
-    void leaveLater(engine::Sprite* button, int viewCode);
-    // Opens `name` through the fade, once.
-    void leaveTo(const char* name);
 
     int L_ = 1;
     int S_ = 1;
-    int view_code_ = 0;
-    bool leaving_ = false;
-    engine::Vec2 touch_start_;
-    // Never released: every accepted tap leaves the screen.
-    ui::TouchLock tap_lock_{*this, "touch_true"};
 
     std::string letters_;
     int N_ = 0;
 
-    engine::Sprite* back_btn_ = nullptr;
-    engine::Sprite* award_btn_ = nullptr;
-    engine::Sprite* halo_ = nullptr;
-    engine::Label* title_ = nullptr;
-    screens::SelectionList list_;
-    engine::Sprite* rows_[kRowCount] = {};
     engine::Sprite* covers_[kRowCount] = {};
     engine::Sprite* minis_[kRowCount] = {};
     RowState states_[kRowCount] = {};

@@ -689,8 +689,29 @@ class Bot {
         // A day passes before the home screen is built again: it reads the date.
         if (lastOfDay) engine::advanceWallClock(24 * 60 * 60);
         tapNode(screen->completion.buttons[2]);
-        if (!waitHome()) return stuck("the daily completion's home button leads to " + runningType());
+        Main_Screen* back = waitHome();
+        if (!back) return stuck("the daily completion's home button leads to " + runningType());
+        checkDailyStars(*back, k);
         return true;
+    }
+
+    // The home screen's daily button k shows the day's best rating: min(R, 3)
+    // filled stars, with the medal pair in the middle at R = 4.
+    void checkDailyStars(const Main_Screen& home, int k) {
+        const int best = store().getIntegerForKey(daily::ratingKey(k));
+        int filled = 0;
+        bool medal = false;
+        for (const auto& child : home.dailyButton(k)->getChildren()) {
+            const auto* star = dynamic_cast<const engine::Sprite*>(child.get());
+            if (!star || !star->isVisible()) continue;
+            const std::string& picture = star->getTextureName();
+            if (picture == "level_penal_star_1.png" || picture == "level_penal_star_1_2.png") ++filled;
+            if (picture == "level_penal_star_1_2.png") medal = true;
+        }
+        if (filled != std::min(best, 3) || medal != (best == 4))
+            broken("home's daily button " + std::to_string(k) + " shows " + std::to_string(filled) +
+                   " stars" + (medal ? " with the medal" : "") + " for a best rating of " +
+                   std::to_string(best));
     }
 
     bool solveDaily(daily_puzzle& screen, int k, int misses) {

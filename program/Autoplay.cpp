@@ -89,9 +89,10 @@ int expectedRating(int attempts, int words) {
 
 // Missed traces before a package puzzle's first word, by how many puzzles
 // came before it: mostly none, so that most ratings carry a medal, now and
-// then one, two or fifteen, so that every rating comes up.
+// then one, two or fifteen, so that every rating comes up. A puzzle rated
+// one star is played again at once, without a miss.
 int missesForPuzzle(int index) {
-    if (index % 40 == 19) return 15;
+    if (index % 40 == 17) return 15;
     if (index % 10 == 3) return 1;
     if (index % 10 == 7) return 2;
     return 0;
@@ -134,6 +135,7 @@ class Bot {
                        hiddenForPuzzle(report_.puzzles, screen->model.hide_word_count)))
                 return false;
             if (!finish(*screen)) return false;
+            if (rating_ == 1 && at_[2] != 20 && !(screen = replay(screen))) return false;
             if (limit > 0 && report_.puzzles >= limit) return !brokenAny();
             const int from = at_[0];
             play_area* next = nullptr;
@@ -430,11 +432,14 @@ class Bot {
             const std::string& word = words[j];
             std::vector<engine::Vec2> points;
             for (int k : path) points.push_back(tileAt(screen, k));
+            // The word total counts a puzzle's word at its first find only.
+            const bool newWord = !daily && store().getIntegerForKey(game::puzzleRecordKey(
+                                               at_[0], at_[1], at_[2], static_cast<int>(j))) == 0;
             drag(points);
             if (!waitUntil([&] { return screen.board.wordFound[j]; }, 2))
                 return stuck("dragging " + word + " did not find it");
             ++report_.words;
-            if (daily) ++dailyWords_;
+            if (newWord) ++newWords_;
         }
         rating_ = expectedRating(static_cast<int>(words.size()) + misses, static_cast<int>(words.size()));
         return true;
@@ -470,9 +475,9 @@ class Bot {
         if (!waitUntil([&] { return completionUp(screen, scene, 4); }, 30))
             return stuck("the completion panel does not come up");
         wait(1.0);
-        ++report_.puzzles;
-        checkRatingShown(screen);
         const bool first = screen.storedRating == 0;
+        ++(first ? report_.puzzles : report_.replays);
+        checkRatingShown(screen);
         // Hidden words found in this play (by whatever traced them): a golden
         // word when they were all found in it.
         const int hiddenAfter = hiddenSaved(screen);
@@ -498,6 +503,28 @@ class Bot {
         }
         checkAfterCompletion();
         return true;
+    }
+
+    // The completion panel's replay: the same puzzle again, solved without a
+    // miss; the better rating must replace the old one in the totals.
+    play_area* replay(play_area* screen) {
+        tapNode(screen->completion.buttons[3]);
+        play_area* again = nullptr;
+        if (!waitUntil(
+                [&] {
+                    again = running<play_area>();
+                    return again != nullptr && again != screen;
+                },
+                8)) {
+            stuck("the completion panel's replay leads to " + runningType());
+            return nullptr;
+        }
+        if (lavel_int != at_[0] || sub_level_int != at_[1] || Sub_level_sub_int != at_[2]) {
+            stuck("the replay opened " + position(lavel_int, sub_level_int, Sub_level_sub_int));
+            return nullptr;
+        }
+        if (!solve(*again, 0) || !finish(*again)) return nullptr;
+        return again;
     }
 
     // Next on the completion panel, and after a sub-package's last puzzle
@@ -817,7 +844,7 @@ class Bot {
     void checkAfterCompletion() {
         checkProgress();
         const int wordTotal = store().getIntegerForKey(game::kWordTotalKey);
-        const int found = wordTotalAtStart_ + report_.words - dailyWords_;
+        const int found = wordTotalAtStart_ + newWords_;
         if (wordTotal != found)
             broken("the word total is " + std::to_string(wordTotal) + ", the bot found " +
                    std::to_string(found));
@@ -913,7 +940,7 @@ class Bot {
     std::vector<std::pair<std::string, int>> packageMoves_;
     std::set<int> sent_, sentEver_;
     int baseHints_ = 0, earned_ = 0, spent_ = 0;
-    int wordTotalAtStart_ = 0, dailyWords_ = 0;
+    int wordTotalAtStart_ = 0, newWords_ = 0;
     int starsAtStart_ = 0, medalsAtStart_ = 0, stars_ = 0, medals_ = 0;
     int hiddenAtStart_ = 0, goldenAtStart_ = 0, hiddenFound_ = 0, golden_ = 0;
     int hiddenBefore_ = 0;  // hidden words of the puzzle being played found before this play
@@ -930,8 +957,9 @@ bool runAutoplay(ScriptHost& host, int puzzles, AutoplayReport& report, std::ost
     Bot bot(host, report, log);
     const bool ok = bot.play(puzzles);
     log << "autoplay: " << report.puzzles << " puzzles (" << report.subPackages << " sub-packages, "
-        << report.words << " words), " << report.dailies << " daily puzzles on " << report.days
-        << " days, in " << static_cast<long>(report.seconds) << " s of game time; "
+        << report.words << " words, " << report.replays << " replayed), " << report.dailies
+        << " daily puzzles on " << report.days << " days, in " << static_cast<long>(report.seconds)
+        << " s of game time; "
         << (report.broken.empty() ? "nothing broken" : std::to_string(report.broken.size()) + " broken")
         << "\n";
     return ok && report.broken.empty();

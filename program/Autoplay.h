@@ -8,8 +8,10 @@
 // search under gravity, and each word is dragged through its tiles' current
 // positions read from the puzzle screen's scene. Some puzzles it solves with
 // a few missed traces first (a tap on one tile), so that every rating comes
-// up. It waits out the loading screen, presses Next on the completion panel
-// and the package panel's button after a sub-package's last puzzle.
+// up, and plays a one-star puzzle again at once through the completion
+// panel's replay, without a miss. It waits out the loading screen, presses
+// Next on the completion panel and the package panel's button after a
+// sub-package's last puzzle.
 //
 // The whole route (all): Easy, Normal and Hard until the position wraps back
 // to Easy; then the package panel's close, the package screen's back, and
@@ -53,7 +55,8 @@ namespace program {
 inline constexpr int kAutoplayDaily = -1;
 
 struct AutoplayReport {
-    int puzzles = 0;                  // package puzzles finished
+    int puzzles = 0;                  // package puzzles finished for the first time
+    int replays = 0;                  // package puzzles finished again (by the panel's replay)
     int subPackages = 0;              // sub-packages finished (their last puzzle)
     int dailies = 0;                  // daily puzzles finished (replays included)
     int days = 0;                     // days whose daily puzzles were played

@@ -53,6 +53,52 @@ SDL_Surface* flipped(SDL_Surface* s, bool flipX, bool flipY) {
     return out;
 }
 
+// Side of the tiles in which pictures larger than the target are kept.
+constexpr int kTile = 256;
+
+// a and b mixed, b's weight f of 256, channel by channel.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t rb = (((a & 0xff00ffu) * (256 - f) + (b & 0xff00ffu) * f) >> 8) & 0xff00ffu;
+    const uint32_t ag = (((a >> 8) & 0xff00ffu) * (256 - f) + ((b >> 8) & 0xff00ffu) * f) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// Where output pixel i of n samples a source of `size` pixels: its first
+// pixel and the weight of the next one (of 256), pixel centres on centres.
+struct Sample {
+    int first, next;
+    uint32_t weight;
+};
+Sample sample(int i, int n, int size) {
+    int64_t fp = ((2 * int64_t{i} + 1) * size * 65536) / (2 * int64_t{n}) - 32768;
+    fp = std::clamp<int64_t>(fp, 0, int64_t{size - 1} << 16);
+    const int first = static_cast<int>(fp >> 16);
+    return {first, std::min(first + 1, size - 1), static_cast<uint32_t>((fp >> 8) & 0xff)};
+}
+
+// The part `window` of the part `src` of the ARGB8888 pixels scaled
+// (bilinear) to w x h and mirrored as asked, into `out` (the window's size).
+void scaleWindow(const uint8_t* pixels, int pitch, SDL_Rect src, int w, int h, bool flipX, bool flipY,
+                 SDL_Rect window, uint8_t* out, int outPitch) {
+    std::vector<Sample> columns(static_cast<size_t>(window.w));
+    for (int x = 0; x < window.w; ++x) {
+        const int at = window.x + x;
+        columns[static_cast<size_t>(x)] = sample(flipX ? w - 1 - at : at, w, src.w);
+    }
+    for (int y = 0; y < window.h; ++y) {
+        const int at = window.y + y;
+        const Sample row = sample(flipY ? h - 1 - at : at, h, src.h);
+        const auto* top = reinterpret_cast<const uint32_t*>(pixels + (src.y + row.first) * pitch) + src.x;
+        const auto* bottom = reinterpret_cast<const uint32_t*>(pixels + (src.y + row.next) * pitch) + src.x;
+        auto* dst = reinterpret_cast<uint32_t*>(out + y * outPitch);
+        for (int x = 0; x < window.w; ++x) {
+            const Sample& c = columns[static_cast<size_t>(x)];
+            dst[x] = mix(mix(top[c.first], top[c.next], c.weight),
+                         mix(bottom[c.first], bottom[c.next], c.weight), row.weight);
+        }
+    }
+}
+
 // Whether every pixel of the ARGB8888 surface has full alpha.
 bool isOpaque(SDL_Surface* s) {
     SDL_LockSurface(s);
@@ -127,7 +173,10 @@ void SdlRenderer::clearCaches() {
         cache->clear();
     }
     textBytes_ = scaledBytes_ = 0;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
     lastScaled_.clear();
+    liveSizes_.clear();
     lastText_.clear();
     fonts_.clear();
     missing_.clear();
@@ -178,6 +227,7 @@ void SdlRenderer::endFrame() {
         expire(scaled_, scaledBytes_);
         // What was last scaled or set long ago tells nothing about animations.
         std::erase_if(lastScaled_, [this](const auto& e) { return e.second + kKeepFrames < frame_; });
+        std::erase_if(liveSizes_, [this](const auto& e) { return e.second.frame + kKeepFrames < frame_; });
         std::erase_if(lastText_, [this](const auto& e) { return e.second.first + kKeepFrames < frame_; });
         if (!frugal) {
             trim(texts_, textBytes_, kStillTextBudget, kStillTextBudget / 2);
@@ -360,6 +410,12 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
     dst.y = static_cast<int>(std::lround(std::min(bl.y, tl.y)));
     dst.w = static_cast<int>(std::lround(std::max(bl.x, br.x))) - dst.x;
     dst.h = static_cast<int>(std::lround(std::max(bl.y, tl.y))) - dst.y;
+    if (!stillFrames_) {
+        // A picture keeps its size in pixels wherever it moves, so that it
+        // keeps its copy as it slides.
+        dst.w = static_cast<int>(std::lround(std::fabs(br.x - bl.x)));
+        dst.h = static_cast<int>(std::lround(std::fabs(bl.y - tl.y)));
+    }
     if (dst.w <= 0 || dst.h <= 0) return true;
     // Off the target (a popup parked outside the screen): nothing to draw.
     const SDL_Rect target = clips_.empty() ? target_ : clips_.back();
@@ -367,83 +423,203 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
     // A picture blown up far beyond the screen is not worth a copy of its own.
     if (dst.w > kMaxScaledSide || dst.h > kMaxScaledSide) return false;
 
-    SDL_Texture* texture = pic.texture;
-    const SDL_Rect* from = &src;
-    const Bands* bands = &pic.bands;
-    if (dst.w != src.w || dst.h != src.h || flipX || flipY) {
-        // A copy larger than the target keeps only the part on the target:
-        // the same pixels, and not several screenfuls of memory.
-        SDL_Rect part{0, 0, dst.w, dst.h};
-        if (!stillFrames_ &&
-            static_cast<int64_t>(dst.w) * dst.h > static_cast<int64_t>(target_.w) * target_.h) {
-            SDL_Rect onTarget{};
-            SDL_IntersectRect(&dst, &target_, &onTarget);
-            part = SDL_Rect{onTarget.x - dst.x, onTarget.y - dst.y, onTarget.w, onTarget.h};
-        }
-        char sizes[128];
-        std::snprintf(sizes, sizeof sizes, "|%d,%d,%d,%d|%dx%d|%d%d|%d,%d,%d,%d", src.x, src.y, src.w, src.h,
-                      dst.w, dst.h, flipX ? 1 : 0, flipY ? 1 : 0, part.x, part.y, part.w, part.h);
-        const std::string key = path + sizes;
-        auto it = scaled_.find(key);
-        if (it == scaled_.end()) {
-            if (!pic.readable) return false;
-            const std::string base = path + "|" + std::to_string(src.x) + "," + std::to_string(src.y);
-            auto& last = lastScaled_[base];
-            if (last != 0 && last + kScaleAnimationFrames > frame_ + 1) {
-                if (stillFrames_) return false;
-                // Being animated: scaled on the fly by the blitter (nearest
-                // pixel), many times cheaper than the textured triangles.
-                clearNow();
-                SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureColorMod(pic.texture, color.r, color.g, color.b);
-                SDL_SetTextureAlphaMod(pic.texture, color.a);
-                const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-                SDL_RenderCopyEx(renderer_, pic.texture, &src, &dst, 0.0, nullptr,
-                                 static_cast<SDL_RendererFlip>(flip));
-                return true;
-            }
-            last = frame_ + 1;
-            SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!out) return false;
-            if (!scalePicture(pic, src, out)) {
-                SDL_FreeSurface(out);
-                return false;
-            }
-            out = flipped(out, flipX, flipY);
-            if (part.w != dst.w || part.h != dst.h) {
-                SDL_Surface* kept =
-                    SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
-                if (kept) {
-                    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
-                    SDL_BlitSurface(out, &part, kept, nullptr);
-                }
-                SDL_FreeSurface(out);
-                out = kept;
-                if (!out) return false;
-            }
-            Cached c;
-            if (!pic.opaque) c.bands = opaqueBands(out);
-            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
-            SDL_FreeSurface(out);
-            if (!t) return false;
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            c.texture = t;
-            c.width = part.w;
-            c.height = part.h;
-            c.bytes = static_cast<size_t>(part.w) * part.h * 4;
-            c.opaque = pic.opaque;  // a bilinear copy of full-alpha pixels has full alpha
-            scaledBytes_ += c.bytes;
-            it = scaled_.emplace(key, c).first;
-        }
-        it->second.lastFrame = frame_;
-        texture = it->second.texture;
-        bands = &it->second.bands;
-        from = nullptr;
-        dst = SDL_Rect{dst.x + part.x, dst.y + part.y, part.w, part.h};
+    if (dst.w == src.w && dst.h == src.h && !flipX && !flipY) {
+        blit(pic.texture, pic.bands, pic.opaque, &src, dst, color);
+        return true;
     }
+    if (!stillFrames_) return drawScaledLive(path, pic, src, dst, flipX, flipY, color);
+
+    char sizes[128];
+    std::snprintf(sizes, sizeof sizes, "|%d,%d,%d,%d|%dx%d|%d%d|%d,%d,%d,%d", src.x, src.y, src.w, src.h,
+                  dst.w, dst.h, flipX ? 1 : 0, flipY ? 1 : 0, 0, 0, dst.w, dst.h);
+    const std::string key = path + sizes;
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        if (!pic.readable) return false;
+        const std::string base = path + "|" + std::to_string(src.x) + "," + std::to_string(src.y);
+        auto& last = lastScaled_[base];
+        if (last != 0 && last + kScaleAnimationFrames > frame_ + 1) return false;
+        last = frame_ + 1;
+        it = makeScaledCopy(key, pic, src, dst.w, dst.h, flipX, flipY);
+        if (it == scaled_.end()) return false;
+    }
+    it->second.lastFrame = frame_;
+    blit(it->second.texture, it->second.bands, pic.opaque, nullptr, dst, color);
+    return true;
+}
+
+std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::makeScaledCopy(
+    const std::string& key, Picture& pic, SDL_Rect src, int w, int h, bool flipX, bool flipY) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return scaled_.end();
+    if (!scalePicture(pic, src, out)) {
+        SDL_FreeSurface(out);
+        return scaled_.end();
+    }
+    return keepScaled(key, flipped(out, flipX, flipY), pic.opaque);
+}
+
+std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::keepScaled(const std::string& key,
+                                                                                       SDL_Surface* out,
+                                                                                       bool opaque) {
+    if (!out) return scaled_.end();
+    Cached c;
+    if (!opaque) c.bands = opaqueBands(out);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
+    c.width = out->w;
+    c.height = out->h;
+    SDL_FreeSurface(out);
+    if (!t) return scaled_.end();
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    c.texture = t;
+    c.bytes = static_cast<size_t>(c.width) * c.height * 4;
+    c.opaque = opaque;  // a bilinear copy of full-alpha pixels has full alpha
+    c.lastFrame = frame_;
+    scaledBytes_ += c.bytes;
+    return scaled_.emplace(key, c).first;
+}
+
+bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect src, SDL_Rect dst,
+                                 bool flipX, bool flipY, SDL_Color color) {
+    char part[96];
+    std::snprintf(part, sizeof part, "|%d,%d,%d,%d|%dx%d|%d%d", src.x, src.y, src.w, src.h, dst.w, dst.h,
+                  flipX ? 1 : 0, flipY ? 1 : 0);
+    const std::string key = path + part;
+    // A picture drawn at a size it did not have in the previous frame, when
+    // it was drawn then at another, is being animated: scaling it on the fly
+    // beats making a copy every frame. A size held for two frames is copied.
+    LiveSize& seen = liveSizes_[path + "|" + std::to_string(src.x) + "," + std::to_string(src.y)];
+    if (seen.frame != frame_) {
+        if (seen.frame + 1 == frame_)
+            seen.previous.swap(seen.current);
+        else
+            seen.previous.clear();
+        seen.current.clear();
+        seen.frame = frame_;
+    }
+    const std::pair<int, int> size{dst.w, dst.h};
+    if (std::find(seen.current.begin(), seen.current.end(), size) == seen.current.end())
+        seen.current.push_back(size);
+    const bool animating = !seen.previous.empty() &&
+                           std::find(seen.previous.begin(), seen.previous.end(), size) == seen.previous.end();
+    // A picture larger than the target is kept in tiles, and only the tiles
+    // on the target are made: a picture sliding in makes only what comes
+    // into view, and never needs several screenfuls of memory.
+    const bool tiled = static_cast<int64_t>(dst.w) * dst.h > static_cast<int64_t>(target_.w) * target_.h;
+    auto whole = tiled ? scaled_.end() : scaled_.find(key);
+    if (whole != scaled_.end()) {
+        whole->second.lastFrame = frame_;
+        blit(whole->second.texture, whole->second.bands, pic.opaque, nullptr, dst, color);
+        return true;
+    }
+    if (!pic.readable) return false;
+    if (animating) {
+        drawOnTheFly(pic, src, dst, flipX, flipY, color);
+        return true;
+    }
+    if (!tiled) {
+        whole = makeScaledCopy(key, pic, src, dst.w, dst.h, flipX, flipY);
+        if (whole == scaled_.end()) return false;
+        blit(whole->second.texture, whole->second.bands, pic.opaque, nullptr, dst, color);
+        return true;
+    }
+
+    const SDL_Rect view = clips_.empty() ? target_ : clips_.back();
+    SDL_Rect shown{};
+    if (SDL_IntersectRect(&dst, &view, &shown) == SDL_FALSE) return true;
+    // Tiles do not cover the target one by one; the picture as a whole may.
+    if (clearPending_ && pic.opaque && color.a == 255) {
+        SDL_Rect covered{};
+        if (SDL_IntersectRect(&dst, &target_, &covered) == SDL_TRUE && SDL_RectEquals(&covered, &target_) &&
+            (clips_.empty() || SDL_RectEquals(&clips_.back(), &target_) == SDL_TRUE))
+            clearPending_ = false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool locked = false;
+    const int tx0 = (shown.x - dst.x) / kTile, tx1 = (shown.x + shown.w - 1 - dst.x) / kTile;
+    const int ty0 = (shown.y - dst.y) / kTile, ty1 = (shown.y + shown.h - 1 - dst.y) / kTile;
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            const SDL_Rect tile{tx * kTile, ty * kTile, std::min(kTile, dst.w - tx * kTile),
+                                std::min(kTile, dst.h - ty * kTile)};
+            const std::string tileKey = key + "|" + std::to_string(tx) + "," + std::to_string(ty);
+            auto it = scaled_.find(tileKey);
+            if (it == scaled_.end()) {
+                if (!locked) {
+                    if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return true;
+                    locked = true;
+                }
+                SDL_Surface* out =
+                    SDL_CreateRGBSurfaceWithFormat(0, tile.w, tile.h, 32, SDL_PIXELFORMAT_ARGB8888);
+                if (out)
+                    scaleWindow(static_cast<const uint8_t*>(pixels), pitch, src, dst.w, dst.h, flipX, flipY,
+                                tile, static_cast<uint8_t*>(out->pixels), out->pitch);
+                it = keepScaled(tileKey, out, pic.opaque);
+                if (it == scaled_.end()) continue;
+            }
+            it->second.lastFrame = frame_;
+            blit(it->second.texture, it->second.bands, pic.opaque, nullptr,
+                 SDL_Rect{dst.x + tile.x, dst.y + tile.y, tile.w, tile.h}, color);
+        }
+    if (locked) SDL_UnlockTexture(pic.texture);
+    return true;
+}
+
+void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool flipX, bool flipY,
+                               SDL_Color color) {
+    clearNow();
+    SDL_SetTextureColorMod(pic.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(pic.texture, color.a);
+    if (pic.opaque && color.a == 255 && !flipX && !flipY) {
+        // Copied by the blitter's plain stretch (nearest pixel): the cheapest
+        // scaling there is, for what only lasts a few frames.
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, pic.texture, &src, &dst);
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // The part on the target scaled (bilinear) into a scratch texture, then
+    // blended: SDL's own scaling blend costs several times more a pixel.
+    const SDL_Rect view = clips_.empty() ? target_ : clips_.back();
+    SDL_Rect shown{};
+    if (SDL_IntersectRect(&dst, &view, &shown) == SDL_FALSE) return;
+    if (scratch_ && (scratchW_ < shown.w || scratchH_ < shown.h)) {
+        SDL_DestroyTexture(scratch_);
+        scratch_ = nullptr;
+    }
+    if (!scratch_) {
+        scratchW_ = std::max(shown.w, target_.w);
+        scratchH_ = std::max(shown.h, target_.h);
+        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     scratchW_, scratchH_);
+        if (!scratch_) return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return;
+    void* out = nullptr;
+    int outPitch = 0;
+    const SDL_Rect part{0, 0, shown.w, shown.h};
+    if (SDL_LockTexture(scratch_, &part, &out, &outPitch) == 0) {
+        scaleWindow(static_cast<const uint8_t*>(pixels), pitch, src, dst.w, dst.h, flipX, flipY,
+                    SDL_Rect{shown.x - dst.x, shown.y - dst.y, shown.w, shown.h}, static_cast<uint8_t*>(out),
+                    outPitch);
+        SDL_UnlockTexture(scratch_);
+    }
+    SDL_UnlockTexture(pic.texture);
+    SDL_SetTextureBlendMode(scratch_,
+                            pic.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(scratch_, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(scratch_, color.a);
+    SDL_RenderCopy(renderer_, scratch_, &part, &shown);
+}
+
+void SdlRenderer::blit(SDL_Texture* texture, const Bands& bands, bool opaque, const SDL_Rect* from,
+                       SDL_Rect dst, SDL_Color color) {
     // An opaque picture drawn at full opacity is copied, not blended; one
     // covering the whole target stands in for the frame's clear.
-    const bool copy = pic.opaque && color.a == 255;
+    const bool copy = opaque && color.a == 255;
     if (clearPending_) {
         SDL_Rect covered{};
         const bool covers = copy && SDL_IntersectRect(&dst, &target_, &covered) == SDL_TRUE &&
@@ -456,13 +632,12 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
     }
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
-    if (!copy && color.a == 255 && !bands->empty()) {
-        copyInBands(texture, *bands, from ? *from : SDL_Rect{0, 0, dst.w, dst.h}, dst);
-        return true;
+    if (!copy && color.a == 255 && !bands.empty()) {
+        copyInBands(texture, bands, from ? *from : SDL_Rect{0, 0, dst.w, dst.h}, dst);
+        return;
     }
     SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_, texture, from, &dst);
-    return true;
 }
 
 void SdlRenderer::drawImage(const std::string& path, engine::Rect source, engine::Rect dest,

@@ -124,6 +124,24 @@ class SdlRenderer : public engine::Renderer {
     void copyInBands(SDL_Texture* texture, const Bands& bands, SDL_Rect from, SDL_Rect to);
     // Clears the target if the frame's clear is still pending.
     void clearNow();
+    // Copies the texture's part `from` (all of it if null) onto `dst`: opaque
+    // parts without blending; the first drawing of a frame that covers the
+    // whole target stands in for its clear.
+    void blit(SDL_Texture* texture, const Bands& bands, bool opaque, const SDL_Rect* from, SDL_Rect dst,
+              SDL_Color color);
+    // A picture drawn scaled or mirrored in a frame that is not a capture:
+    // from a cached copy, from cached tiles when larger than the target, or
+    // scaled on the fly while its size is being animated.
+    bool drawScaledLive(const std::string& path, Picture& pic, SDL_Rect src, SDL_Rect dst, bool flipX,
+                        bool flipY, SDL_Color color);
+    void drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool flipX, bool flipY, SDL_Color color);
+    // Makes and caches under `key` the picture's part `src` scaled to w x h.
+    std::unordered_map<std::string, Cached>::iterator makeScaledCopy(const std::string& key, Picture& pic,
+                                                                     SDL_Rect src, int w, int h, bool flipX,
+                                                                     bool flipY);
+    // Caches the surface (freed) as a texture under `key`; end() if it could not.
+    std::unordered_map<std::string, Cached>::iterator keepScaled(const std::string& key, SDL_Surface* out,
+                                                                 bool opaque);
     // Reads the part `src` of the picture, scaled (bilinear) to fill `out`.
     bool scalePicture(Picture& pic, SDL_Rect src, SDL_Surface* out);
     // Drops cached textures not drawn for a while.
@@ -146,6 +164,15 @@ class SdlRenderer : public engine::Renderer {
     std::unordered_map<std::string, Cached> texts_;
     std::unordered_map<std::string, Cached> scaled_;
     std::unordered_map<std::string, uint64_t> lastScaled_;  // picture part -> frame + 1 of its last new copy
+    // Outside captures: picture part -> the sizes it was drawn at in the
+    // frame `frame` and in the frame before.
+    struct LiveSize {
+        uint64_t frame = 0;
+        std::vector<std::pair<int, int>> current, previous;
+    };
+    std::unordered_map<std::string, LiveSize> liveSizes_;
+    SDL_Texture* scratch_ = nullptr;  // pictures scaled on the fly, before they are blended
+    int scratchW_ = 0, scratchH_ = 0;
     // A text's look without its size -> frame + 1 of its last setting, and that setting's key.
     std::unordered_map<std::string, std::pair<uint64_t, std::string>> lastText_;
     size_t textBytes_ = 0;

@@ -429,7 +429,7 @@ TEST_P(RendererPixelTest, ScaledCopiesStayWithinAFewScreenfulsOfTheTarget) {
     }
     EXPECT_TRUE(near(at(256, 256), {210, 0, 255, 255}));
 
-    // Blown up beyond the target: only the part on the target is kept.
+    // Blown up beyond the target: only the tiles on the target are kept.
     shown->setVisible(false);
     off_->sdl().clearCaches();
     auto huge = engine::Sprite::create("quad.png");
@@ -437,11 +437,47 @@ TEST_P(RendererPixelTest, ScaledCopiesStayWithinAFewScreenfulsOfTheTarget) {
     huge->setScale(60);  // 1200 x 1200
     layer->addChild(huge);
     draw();
-    EXPECT_EQ(off_->sdl().scaledBytes(), size_t{512} * 512 * 4);
+    EXPECT_GT(off_->sdl().scaledBytes(), 0u);
+    EXPECT_LE(off_->sdl().scaledBytes(), size_t{512 + 2 * 256} * (512 + 2 * 256) * 4);
     EXPECT_TRUE(near(at(100, 400), kRed));
     EXPECT_TRUE(near(at(400, 400), kGreen));
     EXPECT_TRUE(near(at(100, 100), kBlue));
     EXPECT_TRUE(near(at(400, 100), kWhite));
+}
+
+TEST_P(RendererPixelTest, APictureLargerThanTheTargetShowsTheSamePixelsWhereverItSlides) {
+    // 12 x 12 blocks of 8 x 8 pixels in distinct colours, some of them half
+    // transparent, blown up 6 times: larger than the target, so frames draw it
+    // from tiles. At every step of its slide each pixel must be what a capture
+    // (one scaled copy of the whole) shows there.
+    if (!GetParam()) GTEST_SKIP() << "no copies on this path";
+    writePng(writableDir() + "blocks.png", 96, 96, [](int x, int y) {
+        const int b = (x / 8) * 12 + y / 8;
+        return Color4B{static_cast<uint8_t>(b * 37), static_cast<uint8_t>(b * 91),
+                       static_cast<uint8_t>(b * 53), static_cast<uint8_t>(b % 3 == 0 ? 128 : 255)};
+    });
+    resize(120, 200);
+    engine::Layer* layer = showLayer();
+    layer->addChild(engine::ColorLayer::create(kBlue));
+    auto sprite = engine::Sprite::create("blocks.png");  // 576 x 576 on the target
+    sprite->setScale(6);
+    layer->addChild(sprite);
+    platform::OffscreenRenderer still(120, 200);
+    still.sdl().setStillFrames(true);
+    for (const Vec2 at :
+         {Vec2{-150, 100}, Vec2{-37.4f, 61.3f}, Vec2{60, 100}, Vec2{143.6f, 270.2f}, Vec2{250, -100}}) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x << "," << at.y);
+        sprite->setPosition(at);
+        draw();
+        still.drawFrame(director());
+        int differ = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const Color4B a = off_->pixel(x, y), b = still.pixel(x, y);
+                differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 4;
+            }
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST_P(RendererPixelTest, AFramedPictureBlendsItsEdgesAndCoversWithItsMiddle) {

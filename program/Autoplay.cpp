@@ -148,6 +148,7 @@ class Bot {
         }
         report_.wrapped = true;
         log_ << "autoplay: the position is back in package 1 after " << report_.puzzles << " puzzles\n";
+        if (!playWhenAllIsDone()) return false;
         return playDays(kDaysOfDailies) && !brokenAny();
     }
 
@@ -582,6 +583,29 @@ class Bot {
         play_area* screen = waitFor<play_area>(5, home);
         if (!screen) stuck("Play opened " + runningType() + ", not a puzzle");
         return screen;
+    }
+
+    // With every package complete, Play still opens a puzzle (the last of the
+    // last package it counts); the puzzle's back, the puzzle selection's back
+    // and the package screen's back lead home again.
+    bool playWhenAllIsDone() {
+        Main_Screen* home = running<Main_Screen>();
+        play_area* screen = home ? playFromHome(home) : nullptr;
+        if (!screen) return false;
+        where_ = position(lavel_int, sub_level_int, Sub_level_sub_int);
+        log_ << "autoplay: with every package complete, Play opens " << where_ << "\n";
+        if (!waitUntil([&] { return settled(*screen); }, 8)) return stuck("the board never takes touches");
+        tapNode(screen->hud.backButton);
+        sub_level_Screen* list = waitFor<sub_level_Screen>(5);
+        if (!list) return stuck("the puzzle's back leads to " + runningType() + ", not the puzzle selection");
+        tapNode(list->backButton());
+        level_Screen* package = waitFor<level_Screen>(10);
+        if (!package) return stuck("the puzzle selection's back leads to " + runningType());
+        tapNode(package->backButton());
+        if (!waitFor<Main_Screen>(5)) return stuck("the package screen's back leads to " + runningType());
+        if (!waitHome()) return stuck("home went away");
+        checkProgress();
+        return true;
     }
 
     // The package panel's close: through the loading screen to the package

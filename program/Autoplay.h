@@ -19,7 +19,9 @@
 // on to Variety through the package panel's Next. On entering each of the two
 // it goes back once through the puzzle selection to the package screen
 // (which must show the package open) and in again by its rows. After
-// Variety, back home, and the day's daily puzzles on three days in a row (a
+// Variety, back home; Play once more (with every package complete it must
+// still open a puzzle) and back home through the puzzle selection and the
+// package screen; then the day's daily puzzles on three days in a row (a
 // day passes on the simulated clock before the home screen is built again):
 // each open daily puzzle once with its gift, and the first of each day again
 // (no gift). N plays N package puzzles from Play; daily plays today's open

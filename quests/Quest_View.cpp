@@ -102,10 +102,9 @@ bool Quest_View::init() {
     scheduleOnce([this](float) { keys_->enabled = true; }, kBackKeyPause, "back_key_on");
     quests::Quest_Chack();
     quests::Quest_Value_Get();
-    auto touches = std::make_shared<engine::MultiTouchListener>();
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
-    touches->onTouchesEnded = [this](const std::vector<engine::Touch>& t) { onTouchesEnded(t); };
-    addMultiTouchListener(std::move(touches));
+    ui::listenForTouches(*this, ui::EventTouch::Last,
+                         {.began = [this](engine::Vec2 point) { touchBegan(point); },
+                          .ended = [this](engine::Vec2 point) { touchEnded(point); }});
 
     // 2. The done and claimable quests; the list's order.
     std::vector<int> claimable, inProgress, done;
@@ -237,19 +236,15 @@ void Quest_View::touch_true() {
     tap_lock_.release();
 }
 
-void Quest_View::onTouchesBegan(const std::vector<engine::Touch>& touches) {
-    if (touches.empty()) return;
-    const engine::Vec2 point = touches.back().getLocation();
+void Quest_View::touchBegan(engine::Vec2 point) {
     touch_start_ = point;
     if (issubPopupOpen) {
         touchPanel(point);
         return;
     }
     if (ui::tapped(tap_lock_, back_btn_, point)) {
-        tap_lock_.take();  // the screen is leaving
-        ui::playPress(back_btn_);
         issubPopupOpen = false;
-        ui::later(*this, "view_Change", [this] { view_Change(); });
+        ui::pressToLeave(*this, tap_lock_, back_btn_, [this] { view_Change(); });
     } else if (ui::tapped(tap_lock_, help_btn_, point)) {
         ui::press(tap_lock_, help_btn_);
         panel_index_ = kHelpPanel;
@@ -258,9 +253,8 @@ void Quest_View::onTouchesBegan(const std::vector<engine::Touch>& touches) {
     }
 }
 
-void Quest_View::onTouchesEnded(const std::vector<engine::Touch>& touches) {
-    if (touches.empty() || issubPopupOpen || tap_lock_) return;
-    const engine::Vec2 point = touches.back().getLocation();
+void Quest_View::touchEnded(engine::Vec2 point) {
+    if (issubPopupOpen || tap_lock_) return;
     if (std::abs(point.y - touch_start_.y) >= kScrollSlop) return;
     const int quest = rowAt(point);
     if (quest != 0) tapRow(quest);

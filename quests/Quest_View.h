@@ -86,8 +86,8 @@ class Quest_View : public engine::Layer {
     void buildFixedElements();
     void buildRows();
     engine::Sprite* buildRow(int quest, int slot);
-    void onTouchesBegan(const std::vector<engine::Touch>& touches);
-    void onTouchesEnded(const std::vector<engine::Touch>& touches);
+    void touchBegan(engine::Vec2 point);
+    void touchEnded(engine::Vec2 point);
     void onKeyPressed(engine::KeyCode key);
     void touchPanel(engine::Vec2 point);
     void tapRow(int quest);

@@ -49,10 +49,9 @@ bool Main_Screen::init() {
     auto keys = std::make_shared<engine::KeyListener>();
     keys->onKeyPressed = [this](engine::KeyCode key) { onKeyPressed(key); };
     addKeyListener(std::move(keys));
-    auto touches = std::make_shared<engine::MultiTouchListener>();
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
-    touches->enabled = false;
-    touch_listener_ = addMultiTouchListener(std::move(touches));
+    touch_listener_ = ui::listenForTouches(*this, ui::EventTouch::Last,
+                                           {.began = [this](engine::Vec2 point) { touchBegan(point); }});
+    touch_listener_->enabled = false;
 
     // 2. Daily unlock by package progress.
     daily::applyUnlock(game::unlockedSubPackage(2), game::unlockedSubPackage(3));
@@ -184,9 +183,8 @@ void Main_Screen::startPlay() {
     ui::open(ui::kPuzzleScreen, ui::kFadeSeconds);
 }
 
-void Main_Screen::onTouchesBegan(const std::vector<engine::Touch>& touches) {
-    if (touches.empty() || Shop_open) return;
-    const engine::Vec2 point = touches.back().getLocation();
+void Main_Screen::touchBegan(engine::Vec2 point) {
+    if (Shop_open) return;
     if (issubPopupOpen) {
         touchPanel(point);
     } else {

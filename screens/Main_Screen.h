@@ -87,7 +87,7 @@ class Main_Screen : public engine::Layer {
     const char* typeName() const override { return "Main_Screen"; }
 
   private:
-    void onTouchesBegan(const std::vector<engine::Touch>& touches);
+    void touchBegan(engine::Vec2 point);
     void onKeyPressed(engine::KeyCode key);
     void touchHome(engine::Vec2 point);
     void touchPanel(engine::Vec2 point);

@@ -36,11 +36,10 @@ bool Setting_view::init() {
     using ui::addSprite;
 
     // 1. Touches (the first touch of an event); no back-key handler.
-    auto touches = std::make_shared<engine::MultiTouchListener>();
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch>& t) { onTouchesBegan(t); };
-    touches->onTouchesEnded = [this](const std::vector<engine::Touch>& t) { onTouchesEnded(t); };
-    touches->onTouchesCancelled = [this](const std::vector<engine::Touch>& t) { onTouchesCancelled(t); };
-    addMultiTouchListener(std::move(touches));
+    ui::listenForTouches(*this, ui::EventTouch::First,
+                         {.began = [this](engine::Vec2 point) { touchBegan(point); },
+                          .ended = [this](engine::Vec2) { touchEnded(); },
+                          .cancelled = [this](engine::Vec2) { touchCancelled(); }});
 
     // 2. Backdrop.
     addSprite(*this, "Setting_Bg.png", ui::viewPoint(320, 568));
@@ -78,18 +77,14 @@ void Setting_view::view_Change() {
     ui::open(ui::kHomeScreen, ui::kFadeSeconds);
 }
 
-void Setting_view::onTouchesBegan(const std::vector<engine::Touch>& touches) {
-    if (touches.empty()) return;
-    const engine::Vec2 point = touches.front().getLocation();
+void Setting_view::touchBegan(engine::Vec2 point) {
     if (issubPopupOpen) {
         touchHelp(point);
         return;
     }
     if (ui::tapped(tap_lock_, back_btn_, point)) {
-        tap_lock_.take();  // the screen is leaving
-        ui::playPress(back_btn_);
         issubPopupOpen = false;
-        ui::later(*this, "view_Change", [this] { view_Change(); });
+        ui::pressToLeave(*this, tap_lock_, back_btn_, [this] { view_Change(); });
         return;
     }
     for (int i = 1; i <= 3; ++i) {
@@ -102,8 +97,8 @@ void Setting_view::onTouchesBegan(const std::vector<engine::Touch>& touches) {
     }
 }
 
-void Setting_view::onTouchesEnded(const std::vector<engine::Touch>& touches) {
-    if (touches.empty() || selected_item_ == 0) return;
+void Setting_view::touchEnded() {
+    if (selected_item_ == 0) return;
     switch (selected_item_) {
         case kAudioItem:
             switchAudio();
@@ -120,7 +115,7 @@ void Setting_view::onTouchesEnded(const std::vector<engine::Touch>& touches) {
     deselect();
 }
 
-void Setting_view::onTouchesCancelled(const std::vector<engine::Touch>&) {
+void Setting_view::touchCancelled() {
     if (selected_item_ != 0) deselect();
 }
 

@@ -64,9 +64,9 @@ class Setting_view : public engine::Layer {
     const char* typeName() const override { return "Setting_view"; }
 
   private:
-    void onTouchesBegan(const std::vector<engine::Touch>& touches);
-    void onTouchesEnded(const std::vector<engine::Touch>& touches);
-    void onTouchesCancelled(const std::vector<engine::Touch>& touches);
+    void touchBegan(engine::Vec2 point);
+    void touchEnded();
+    void touchCancelled();
     void deselect();
     void touchHelp(engine::Vec2 point);
     void switchAudio();

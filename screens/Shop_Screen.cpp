@@ -48,11 +48,8 @@ void Shop_Screen::initScreen() {
         if (key == engine::KeyCode::Back) onBackKey();
     };
     addKeyListener(keys);
-    auto touches = std::make_shared<engine::MultiTouchListener>();
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch>& ts) {
-        if (!ts.empty()) onTouchDown(ts.front().location);
-    };
-    addMultiTouchListener(touches);
+    ui::listenForTouches(*this, ui::EventTouch::First,
+                         {.began = [this](engine::Vec2 point) { onTouchDown(point); }});
 
     Shop_open = true;
     hint_count = game::hintBalance();

@@ -54,4 +54,10 @@ void later(engine::Node& owner, const std::string& key, std::function<void()> ac
     owner.scheduleOnce([action = std::move(action)](float) { action(); }, seconds, key);
 }
 
+void pressToLeave(engine::Node& owner, TouchLock& lock, engine::Node* button, std::function<void()> leave) {
+    lock.take();
+    playPress(button);
+    later(owner, "view_Change", std::move(leave));
+}
+
 }  // namespace ui

@@ -91,5 +91,9 @@ void press(TouchLock& lock, engine::Node* button, float lockSeconds = kLockSecon
 // with the same key restarts it).
 void later(engine::Node& owner, const std::string& key, std::function<void()> action,
            float seconds = kActionSeconds);
+// A tap that leaves the screen `owner`: takes `lock` for good (the screen is
+// on its way out), plays the press on `button` and runs `leave` on `owner`
+// kActionSeconds later, under "view_Change".
+void pressToLeave(engine::Node& owner, TouchLock& lock, engine::Node* button, std::function<void()> leave);
 
 }  // namespace ui

@@ -30,4 +30,20 @@ void swallowAllTouches(engine::Node& node) {
     node.addTouchListener(std::move(listener));
 }
 
+engine::MultiTouchListener* listenForTouches(engine::Node& screen, EventTouch which, TouchPoints handlers) {
+    auto listener = std::make_shared<engine::MultiTouchListener>();
+    auto pass = [which](std::function<void(engine::Vec2)> handler)
+        -> std::function<void(const std::vector<engine::Touch>&)> {
+        if (!handler) return {};
+        return [which, handler = std::move(handler)](const std::vector<engine::Touch>& touches) {
+            if (touches.empty()) return;
+            handler((which == EventTouch::First ? touches.front() : touches.back()).getLocation());
+        };
+    };
+    listener->onTouchesBegan = pass(std::move(handlers.began));
+    listener->onTouchesEnded = pass(std::move(handlers.ended));
+    listener->onTouchesCancelled = pass(std::move(handlers.cancelled));
+    return screen.addMultiTouchListener(std::move(listener));
+}
+
 }  // namespace ui

@@ -6,10 +6,12 @@
 // (x, y) stands at viewPoint(x, y) on the visible area. Content inside a
 // popup layer or a panel is written in plain design units of that layer.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Geometry.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -37,6 +39,20 @@ engine::Sprite* addSprite(engine::Node& parent, const std::string& picture, engi
 // Gives `node` a touch handler that claims every touch and does nothing with
 // it, so that nothing drawn below it reacts (the splash and loading screens).
 void swallowAllTouches(engine::Node& node);
+
+// Which touch of an event a screen follows.
+enum class EventTouch { First, Last };
+// What a screen does with the followed touch's world point as it goes down,
+// comes up or is cancelled (an empty handler: that phase is not heard).
+struct TouchPoints {
+    std::function<void(engine::Vec2)> began = {};
+    std::function<void(engine::Vec2)> ended = {};
+    std::function<void(engine::Vec2)> cancelled = {};
+};
+// Hears the touch events of `screen` by one point each: the first or the last
+// touch of the event. Returns the listener (owned by the screen), so that the
+// screen can switch it off and on.
+engine::MultiTouchListener* listenForTouches(engine::Node& screen, EventTouch which, TouchPoints handlers);
 
 // A new scene holding a new, fully built screen of type T: T::create() must
 // return a std::shared_ptr<T> to a built screen layer. Every screen is one

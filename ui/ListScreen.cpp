@@ -63,16 +63,13 @@ engine::KeyListener* ListScreen::listenForInput() {
     auto keys = std::make_shared<engine::KeyListener>();
     keys->onKeyPressed = [this](engine::KeyCode key) { onKeyPressed(key); };
     engine::KeyListener* keyListener = addKeyListener(std::move(keys));
-    auto touches = std::make_shared<engine::MultiTouchListener>();
-    touches->onTouchesBegan = [this](const std::vector<engine::Touch>& t) {
-        if (t.empty()) return;
-        touch_start_ = t.front().getLocation();
-        touchBegan(touch_start_);
+    TouchPoints points;
+    points.began = [this](engine::Vec2 point) {
+        touch_start_ = point;
+        touchBegan(point);
     };
-    touches->onTouchesEnded = [this](const std::vector<engine::Touch>& t) {
-        if (!t.empty()) touchEnded(t.front().getLocation());
-    };
-    addMultiTouchListener(std::move(touches));
+    points.ended = [this](engine::Vec2 point) { touchEnded(point); };
+    listenForTouches(*this, EventTouch::First, std::move(points));
     return keyListener;
 }
 
@@ -104,11 +101,9 @@ engine::Node& ListScreen::buildList(int rowCount, float rowStep) {
 }
 
 void ListScreen::leaveLater(engine::Sprite* button, int viewCode) {
-    tap_lock_.take();
-    playPress(button);
     view_code_ = viewCode;
     popup_open_ = false;
-    later(*this, "view_Change", [this] { view_Change(); });
+    pressToLeave(*this, tap_lock_, button, [this] { view_Change(); });
 }
 
 void ListScreen::leaveTo(const char* name) {

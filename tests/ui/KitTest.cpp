@@ -1,6 +1,6 @@
 // The screen kit's conventions, each on a small screen of its own: the
-// button press and the touch lock, the parked popup, the paged help, the
-// reward poll and the navigator.
+// button press and the touch lock, the touch listener, the parked popup, the
+// paged help, the reward poll and the navigator.
 
 #include <gtest/gtest.h>
 
@@ -101,6 +101,41 @@ TEST_F(KitTest, ATapPressesOnlyAnEnabledVisibleButtonUnderTheFingerWithTheLockFr
     }
     EXPECT_FALSE(ui::tapped(screen->lock, nullptr, inside));
     EXPECT_FALSE(ui::hits(engine::Node::create().get(), inside));  // no parent: never hit
+}
+
+TEST_F(KitTest, AScreenHearsTheFirstOrTheLastTouchOfAnEventAsOnePoint) {
+    // Each phase's handler, when given, notes the x of the point it was handed.
+    std::vector<std::string> heard;
+    auto note = [&](const char* phase) {
+        return [&heard, phase](Vec2 p) { heard.push_back(phase + std::to_string(static_cast<int>(p.x))); };
+    };
+    struct Case {
+        ui::EventTouch which;
+        bool withCancelled;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {ui::EventTouch::First, true, {"down 100", "up 100", "down 100", "cancel 100"}},
+        {ui::EventTouch::Last, true, {"down 300", "up 300", "down 300", "cancel 300"}},
+        {ui::EventTouch::Last, false, {"down 300", "up 300", "down 300"}},
+    };
+    std::vector<engine::Touch> event(3);
+    for (size_t i = 0; i < event.size(); ++i) {
+        event[i].id = static_cast<int>(i) + 1;
+        event[i].location = {100.0f * static_cast<float>(i + 1), 500.0f};
+    }
+    for (const Case& c : cases) {
+        auto* layer = screen->addChild(engine::Layer::create());
+        ui::TouchPoints points{.began = note("down "), .ended = note("up ")};
+        if (c.withCancelled) points.cancelled = note("cancel ");
+        ui::listenForTouches(*layer, c.which, std::move(points));
+        heard.clear();
+        for (engine::TouchPhase phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended,
+                                         engine::TouchPhase::Began, engine::TouchPhase::Cancelled})
+            director().dispatchTouches(phase, event);
+        EXPECT_EQ(heard, c.heard);
+        layer->removeFromParent();
+    }
 }
 
 TEST_F(KitTest, APressAnimatesLocksAndTheActionRunsOnceAfterItsDelay) {

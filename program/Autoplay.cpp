@@ -132,7 +132,8 @@ class Bot {
         if (!screen) return false;
         while (true) {
             if (!solve(*screen, missesForPuzzle(report_.puzzles),
-                       hiddenForPuzzle(report_.puzzles, screen->model.hide_word_count)))
+                       hiddenForPuzzle(report_.puzzles, screen->model.hide_word_count),
+                       report_.puzzles % 25 == 12 ? 1 : 0))
                 return false;
             if (!finish(*screen)) return false;
             if (rating_ == 1 && at_[2] != 20 && !(screen = replay(screen))) return false;
@@ -389,7 +390,29 @@ class Bot {
         return s.str();
     }
 
-    bool solve(play_area& screen, int misses, int hidden = 0) {
+    // One hint by the Hints button: one more letter revealed, paid with one
+    // hint only while the puzzle has never been completed (rated).
+    bool takeHint(play_area& screen) {
+        auto revealed = [&] {
+            int n = 0;
+            for (int r : screen.board.revealedLetters) n += r;
+            return n;
+        };
+        const int letters = revealed(), balance = game::hintBalance();
+        const int cost = screen.storedRating == 0 ? 1 : 0;
+        tapNode(screen.hud.barButtons[5]);
+        if (!waitUntil([&] { return revealed() == letters + 1; }, 3))
+            return stuck("the Hints button revealed no letter");
+        spent_ += cost;
+        tookHint_ = true;
+        if (game::hintBalance() != balance - cost)
+            broken("a hint took the balance from " + std::to_string(balance) + " to " +
+                   std::to_string(game::hintBalance()) +
+                   (cost ? " on a puzzle never completed" : " on a completed one"));
+        return waitUntil([&] { return settled(screen); }, 5) || stuck("the board does not settle");
+    }
+
+    bool solve(play_area& screen, int misses, int hidden = 0, int hints = 0) {
         const bool daily = dynamic_cast<daily_puzzle*>(&screen) != nullptr;
         if (!daily) {
             at_[0] = lavel_int;
@@ -422,6 +445,9 @@ class Bot {
                                    : "no order of the words clears the board");
         for (int m = 0; m < misses; ++m)
             if (!miss(screen)) return false;
+        tookHint_ = false;
+        for (int h = 0; h < hints; ++h)
+            if (!takeHint(screen)) return false;
         if (!daily) hiddenBefore_ = hiddenSaved(screen);
         if (hidden > 0 && !traceHidden(screen, hidden)) return false;
         for (size_t found = 0; found < words.size(); ++found) {
@@ -484,7 +510,7 @@ class Bot {
         const int hiddenAfter = hiddenSaved(screen);
         hiddenFound_ += hiddenAfter - hiddenBefore_;
         if (hiddenBefore_ == 0 && hiddenAfter > 0 && hiddenAfter == screen.model.hide_word_count) ++golden_;
-        if (first) ++hintFree_;  // the bot takes no hints
+        if (first && !tookHint_) ++hintFree_;
         if (rating_ > screen.storedRating) {
             stars_ += std::min(rating_, 3) - std::min(screen.storedRating, 3);
             if (rating_ == 4) ++medals_;
@@ -524,7 +550,7 @@ class Bot {
             stuck("the replay opened " + position(lavel_int, sub_level_int, Sub_level_sub_int));
             return nullptr;
         }
-        if (!solve(*again, 0) || !finish(*again)) return nullptr;
+        if (!solve(*again, 0, 0, 1) || !finish(*again)) return nullptr;  // the hint is free now
         return again;
     }
 
@@ -729,7 +755,9 @@ class Bot {
         dailyKeys_.insert(ratingKey);
         for (int round = 0; round < (k == 1 ? 2 : 1); ++round) {
             const bool again = round == 1;
-            if (!solveDaily(*screen, k, (day + k + round) % 3 + (again ? 15 : 0))) return false;
+            // A hint in daily puzzle 2 (paid) and in the replay (free).
+            if (!solveDaily(*screen, k, (day + k + round) % 3 + (again ? 15 : 0), again || k == 2 ? 1 : 0))
+                return false;
             if (!again && k == 1) {
                 tapNode(screen->completion.buttons[3]);
                 daily_puzzle* replay = waitFor<daily_puzzle>(5, screen);
@@ -765,12 +793,12 @@ class Bot {
                    std::to_string(best));
     }
 
-    bool solveDaily(daily_puzzle& screen, int k, int misses) {
+    bool solveDaily(daily_puzzle& screen, int k, int misses, int hints) {
         const std::string ratingKey = daily::ratingKey(k);
         const int before = store().getIntegerForKey(ratingKey);
         const std::map<std::string, int> counters = packageCounters();
         sent_.clear();
-        if (!solve(screen, misses)) return false;
+        if (!solve(screen, misses, 0, hints)) return false;
         engine::Scene* scene = engine::Director::getInstance().getRunningScene();
         auto giftUp = [&] {
             const engine::Layer* layer = screen.gift.popup.layer();
@@ -970,8 +998,9 @@ class Bot {
     int hiddenBefore_ = 0;  // hidden words of the puzzle being played found before this play
     int hintFreeAtStart_ = 0, hintFree_ = 0;
     bool firstCompletionDone_ = false;
-    int rating_ = 0;  // the rating the last solve's attempts give
-    int at_[3] = {};  // the package puzzle being played: package, sub-package, puzzle
+    bool tookHint_ = false;  // the puzzle being played had a hint
+    int rating_ = 0;         // the rating the last solve's attempts give
+    int at_[3] = {};         // the package puzzle being played: package, sub-package, puzzle
     std::string where_ = "home";
 };
 

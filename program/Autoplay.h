@@ -33,7 +33,9 @@
 //     unlocked puzzle, the daily ratings of the days played) ever goes back;
 //   - the hint balance equals the balance at the start plus the hints the bot
 //     earned (a sub-package's first completion, the daily gift) minus those
-//     it spent (none);
+//     it spent (now and then one hint by the Hints button: paid on a puzzle
+//     never completed, free on a replay); a completion with a hint is not
+//     hint-free;
 //   - the rating of each completion follows its attempts, the star and medal
 //     totals are the sum of the bot's own ratings, and the daily rating keys
 //     keep the best;

@@ -579,8 +579,10 @@ void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool fl
         SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
         return;
     }
-    // The part on the target scaled (bilinear) into a scratch texture, then
-    // blended: SDL's own scaling blend costs several times more a pixel.
+    // The part on the target scaled (nearest pixel, like the blitter's own
+    // stretch) into a scratch texture, then copied where the picture is
+    // opaque and blended elsewhere: SDL's scaling blend costs several times
+    // more a pixel and blends everything.
     const SDL_Rect view = clips_.empty() ? target_ : clips_.back();
     SDL_Rect shown{};
     if (SDL_IntersectRect(&dst, &view, &shown) == SDL_FALSE) return;
@@ -595,6 +597,14 @@ void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool fl
                                      scratchW_, scratchH_);
         if (!scratch_) return;
     }
+    // The picture's column and row under the centre of each shown pixel.
+    auto nearest = [](int at, int n, int size, bool flip) {
+        const int i = flip ? n - 1 - at : at;
+        return std::min(size - 1, static_cast<int>(((2 * int64_t{i} + 1) * size) / (2 * int64_t{n})));
+    };
+    std::vector<int> columns(static_cast<size_t>(shown.w)), rows(static_cast<size_t>(shown.h));
+    for (int x = 0; x < shown.w; ++x) columns[x] = src.x + nearest(shown.x - dst.x + x, dst.w, src.w, flipX);
+    for (int y = 0; y < shown.h; ++y) rows[y] = src.y + nearest(shown.y - dst.y + y, dst.h, src.h, flipY);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return;
@@ -602,17 +612,65 @@ void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool fl
     int outPitch = 0;
     const SDL_Rect part{0, 0, shown.w, shown.h};
     if (SDL_LockTexture(scratch_, &part, &out, &outPitch) == 0) {
-        scaleWindow(static_cast<const uint8_t*>(pixels), pitch, src, dst.w, dst.h, flipX, flipY,
-                    SDL_Rect{shown.x - dst.x, shown.y - dst.y, shown.w, shown.h}, static_cast<uint8_t*>(out),
-                    outPitch);
+        for (int y = 0; y < shown.h; ++y) {
+            const auto* from =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + rows[y] * pitch);
+            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * outPitch);
+            for (int x = 0; x < shown.w; ++x) to[x] = from[columns[x]];
+        }
         SDL_UnlockTexture(scratch_);
     }
     SDL_UnlockTexture(pic.texture);
-    SDL_SetTextureBlendMode(scratch_,
-                            pic.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(scratch_, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(scratch_, color.a);
-    SDL_RenderCopy(renderer_, scratch_, &part, &shown);
+    auto copyRows = [&](int y0, int y1, int x0, int x1, SDL_BlendMode mode) {
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect from{x0, y0, x1 - x0, y1 - y0};
+        const SDL_Rect onto{shown.x + x0, shown.y + y0, x1 - x0, y1 - y0};
+        SDL_SetTextureBlendMode(scratch_, mode);
+        SDL_RenderCopy(renderer_, scratch_, &from, &onto);
+    };
+    if (pic.opaque || color.a < 255 || pic.bands.empty()) {
+        copyRows(0, shown.h, 0, shown.w,
+                 pic.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return;
+    }
+    // Shown columns whose picture column lies in [left, right): one run, as
+    // the columns only rise (or, mirrored, only fall).
+    auto opaqueRun = [&](int left, int right) -> std::pair<int, int> {
+        if (right <= left) return {0, 0};
+        if (!flipX) {
+            const auto a = std::lower_bound(columns.begin(), columns.end(), left);
+            const auto b = std::lower_bound(a, columns.end(), right);
+            return {static_cast<int>(a - columns.begin()), static_cast<int>(b - columns.begin())};
+        }
+        const auto a =
+            std::partition_point(columns.begin(), columns.end(), [&](int c) { return c >= right; });
+        const auto b = std::partition_point(a, columns.end(), [&](int c) { return c >= left; });
+        return {static_cast<int>(a - columns.begin()), static_cast<int>(b - columns.begin())};
+    };
+    auto bandAt = [&](int row) -> const Band& {
+        auto it = std::upper_bound(pic.bands.begin(), pic.bands.end(), row,
+                                   [](int r, const Band& b) { return r < b.top; });
+        return *(it - 1);
+    };
+    int start = 0;
+    std::pair<int, int> run{0, 0};
+    for (int y = 0; y <= shown.h; ++y) {
+        std::pair<int, int> here{-1, -1};
+        if (y < shown.h) {
+            const Band& b = bandAt(rows[y]);
+            here = opaqueRun(b.opaqueLeft, b.opaqueRight);
+            if (here.second - here.first < kMinOpaqueRun) here = {0, 0};
+        }
+        if (y > 0 && (y == shown.h || here != run)) {
+            copyRows(start, y, 0, run.first, SDL_BLENDMODE_BLEND);
+            copyRows(start, y, run.first, run.second, SDL_BLENDMODE_NONE);
+            copyRows(start, y, std::max(run.first, run.second), shown.w, SDL_BLENDMODE_BLEND);
+            start = y;
+        }
+        run = here;
+    }
 }
 
 void SdlRenderer::blit(SDL_Texture* texture, const Bands& bands, bool opaque, const SDL_Rect* from,

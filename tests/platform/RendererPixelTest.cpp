@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "common/EngineFixture.h"
 #include "engine/Label.h"
@@ -488,14 +490,28 @@ TEST_P(RendererPixelTest, AFramedPictureBlendsItsEdgesAndCoversWithItsMiddle) {
         return edge ? Color4B{255, 0, 0, 128} : kGreen;
     });
     const Color4B edgeOverBlue{128, 0, 127, 255};
-    for (const float scale : {1.0f, 1.25f}) {
-        SCOPED_TRACE(scale);
-        engine::Layer* layer = showLayer();
-        layer->addChild(engine::ColorLayer::create(kBlue));
-        auto sprite = engine::Sprite::create("framed.png");
-        sprite->setPosition(32, 32);
+    // Each scale once on a fresh screen (a copy of its own), then one after
+    // the other on the same sprite, upright and mirrored (an animation, drawn
+    // scaled on the fly).
+    engine::Sprite* sprite = nullptr;
+    for (const auto& [scale, animated, mirrored] :
+         std::vector<std::tuple<float, bool, bool>>{{1.0f, false, false},
+                                                    {1.25f, false, false},
+                                                    {1.0f, true, false},
+                                                    {1.1f, true, false},
+                                                    {1.2f, true, false},
+                                                    {1.15f, true, true},
+                                                    {1.25f, true, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << scale << (animated ? " animated" : "") << (mirrored ? " mirrored" : ""));
+        if (!animated || !sprite) {
+            engine::Layer* layer = showLayer();
+            layer->addChild(engine::ColorLayer::create(kBlue));
+            sprite = layer->addChild(engine::Sprite::create("framed.png"));
+            sprite->setPosition(32, 32);
+        }
         sprite->setScale(scale);
-        layer->addChild(sprite);
+        sprite->setFlippedX(mirrored);
         draw();
         const float halfW = 24 * scale, halfH = 20 * scale, edge = 4 * scale;
         EXPECT_TRUE(near(at(32, 32), kGreen));

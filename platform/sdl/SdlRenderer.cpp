@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/Services.h"
 
@@ -55,6 +56,8 @@ SDL_Surface* flipped(SDL_Surface* s, bool flipX, bool flipY) {
 
 // Side of the tiles in which pictures larger than the target are kept.
 constexpr int kTile = 256;
+// Rows of a picture scaled on the fly at a time.
+constexpr int kStripRows = 64;
 
 // a and b mixed, b's weight f of 256, channel by channel.
 inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
@@ -284,6 +287,11 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
     }
     if (std::find(missing_.begin(), missing_.end(), path) != missing_.end()) return nullptr;
     SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (loaded && software_ && !loaded->format->palette && SDL_HasColorKey(loaded) == SDL_FALSE) {
+        // Plain pixels: converted straight into the picture's texture, with no
+        // converted copy in between.
+        if (Picture* pic = keepPicture(path, loaded)) return pic;
+    }
     SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     // On a software renderer the texture is a surface that can be read back
@@ -317,6 +325,38 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
     pic.readable = readable;
     if (software_ && !pic.opaque) pic.bands = opaqueBands(argb);
     SDL_FreeSurface(argb);
+    return &pictures_.emplace(path, pic).first->second;
+}
+
+SdlRenderer::Picture* SdlRenderer::keepPicture(const std::string& path, SDL_Surface* loaded) {
+    const int w = loaded->w, h = loaded->h;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_FreeSurface(loaded);
+    Picture pic;
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (view) {
+        pic.opaque = isOpaque(view);
+        if (!pic.opaque) pic.bands = opaqueBands(view);
+        SDL_FreeSurface(view);
+    }
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    pic.texture = texture;
+    pic.width = w;
+    pic.height = h;
+    pic.lastFrame = frame_;
+    pic.readable = true;
     return &pictures_.emplace(path, pic).first->second;
 }
 
@@ -450,6 +490,14 @@ bool SdlRenderer::drawAxisAligned(const std::string& path, Picture& pic, SDL_Rec
 
 std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::makeScaledCopy(
     const std::string& key, Picture& pic, SDL_Rect src, int w, int h, bool flipX, bool flipY) {
+    if (!flipX && !flipY)
+        return makeCached(key, w, h, pic.opaque, [&](uint8_t* pixels, int pitch) {
+            SDL_Surface* out =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+            const bool ok = out && scalePicture(pic, src, out);
+            if (out) SDL_FreeSurface(out);
+            return ok;
+        });
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return scaled_.end();
     if (!scalePicture(pic, src, out)) {
@@ -473,6 +521,40 @@ std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::keep
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     c.texture = t;
     c.bytes = static_cast<size_t>(c.width) * c.height * 4;
+    c.opaque = opaque;  // a bilinear copy of full-alpha pixels has full alpha
+    c.lastFrame = frame_;
+    scaledBytes_ += c.bytes;
+    return scaled_.emplace(key, c).first;
+}
+
+std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::makeCached(
+    const std::string& key, int w, int h, bool opaque, const std::function<bool(uint8_t*, int)>& fill) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return scaled_.end();
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+    Cached c;
+    if (ok) {
+        ok = fill(static_cast<uint8_t*>(pixels), pitch);
+        if (ok && !opaque) {
+            SDL_Surface* view =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+            if (view) c.bands = opaqueBands(view);
+            if (view) SDL_FreeSurface(view);
+        }
+        SDL_UnlockTexture(t);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return scaled_.end();
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    c.texture = t;
+    c.width = w;
+    c.height = h;
+    c.bytes = static_cast<size_t>(w) * h * 4;
     c.opaque = opaque;  // a bilinear copy of full-alpha pixels has full alpha
     c.lastFrame = frame_;
     scaledBytes_ += c.bytes;
@@ -550,12 +632,11 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
                     if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return true;
                     locked = true;
                 }
-                SDL_Surface* out =
-                    SDL_CreateRGBSurfaceWithFormat(0, tile.w, tile.h, 32, SDL_PIXELFORMAT_ARGB8888);
-                if (out)
+                it = makeCached(tileKey, tile.w, tile.h, pic.opaque, [&](uint8_t* out, int outPitch) {
                     scaleWindow(static_cast<const uint8_t*>(pixels), pitch, src, dst.w, dst.h, flipX, flipY,
-                                tile, static_cast<uint8_t*>(out->pixels), out->pitch);
-                it = keepScaled(tileKey, out, pic.opaque);
+                                tile, out, outPitch);
+                    return true;
+                });
                 if (it == scaled_.end()) continue;
             }
             it->second.lastFrame = frame_;
@@ -586,15 +667,14 @@ void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool fl
     const SDL_Rect view = clips_.empty() ? target_ : clips_.back();
     SDL_Rect shown{};
     if (SDL_IntersectRect(&dst, &view, &shown) == SDL_FALSE) return;
-    if (scratch_ && (scratchW_ < shown.w || scratchH_ < shown.h)) {
+    if (scratch_ && scratchW_ < shown.w) {
         SDL_DestroyTexture(scratch_);
         scratch_ = nullptr;
     }
     if (!scratch_) {
         scratchW_ = std::max(shown.w, target_.w);
-        scratchH_ = std::max(shown.h, target_.h);
         scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     scratchW_, scratchH_);
+                                     scratchW_, kStripRows);
         if (!scratch_) return;
     }
     // The picture's column and row under the centre of each shown pixel.
@@ -605,36 +685,6 @@ void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool fl
     std::vector<int> columns(static_cast<size_t>(shown.w)), rows(static_cast<size_t>(shown.h));
     for (int x = 0; x < shown.w; ++x) columns[x] = src.x + nearest(shown.x - dst.x + x, dst.w, src.w, flipX);
     for (int y = 0; y < shown.h; ++y) rows[y] = src.y + nearest(shown.y - dst.y + y, dst.h, src.h, flipY);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return;
-    void* out = nullptr;
-    int outPitch = 0;
-    const SDL_Rect part{0, 0, shown.w, shown.h};
-    if (SDL_LockTexture(scratch_, &part, &out, &outPitch) == 0) {
-        for (int y = 0; y < shown.h; ++y) {
-            const auto* from =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + rows[y] * pitch);
-            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * outPitch);
-            for (int x = 0; x < shown.w; ++x) to[x] = from[columns[x]];
-        }
-        SDL_UnlockTexture(scratch_);
-    }
-    SDL_UnlockTexture(pic.texture);
-    SDL_SetTextureColorMod(scratch_, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(scratch_, color.a);
-    auto copyRows = [&](int y0, int y1, int x0, int x1, SDL_BlendMode mode) {
-        if (x1 <= x0 || y1 <= y0) return;
-        const SDL_Rect from{x0, y0, x1 - x0, y1 - y0};
-        const SDL_Rect onto{shown.x + x0, shown.y + y0, x1 - x0, y1 - y0};
-        SDL_SetTextureBlendMode(scratch_, mode);
-        SDL_RenderCopy(renderer_, scratch_, &from, &onto);
-    };
-    if (pic.opaque || color.a < 255 || pic.bands.empty()) {
-        copyRows(0, shown.h, 0, shown.w,
-                 pic.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        return;
-    }
     // Shown columns whose picture column lies in [left, right): one run, as
     // the columns only rise (or, mirrored, only fall).
     auto opaqueRun = [&](int left, int right) -> std::pair<int, int> {
@@ -654,23 +704,57 @@ void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool fl
                                    [](int r, const Band& b) { return r < b.top; });
         return *(it - 1);
     };
-    int start = 0;
-    std::pair<int, int> run{0, 0};
-    for (int y = 0; y <= shown.h; ++y) {
-        std::pair<int, int> here{-1, -1};
-        if (y < shown.h) {
-            const Band& b = bandAt(rows[y]);
-            here = opaqueRun(b.opaqueLeft, b.opaqueRight);
-            if (here.second - here.first < kMinOpaqueRun) here = {0, 0};
+    const bool banded = !pic.opaque && color.a == 255 && !pic.bands.empty();
+    const SDL_BlendMode whole = pic.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return;
+    SDL_SetTextureColorMod(scratch_, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(scratch_, color.a);
+    // A strip of rows at a time, so that the scratch stays small.
+    for (int top = 0; top < shown.h; top += kStripRows) {
+        const int n = std::min(kStripRows, shown.h - top);
+        void* out = nullptr;
+        int outPitch = 0;
+        const SDL_Rect part{0, 0, shown.w, n};
+        if (SDL_LockTexture(scratch_, &part, &out, &outPitch) != 0) break;
+        for (int y = 0; y < n; ++y) {
+            const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                                 rows[top + y] * pitch);
+            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * outPitch);
+            for (int x = 0; x < shown.w; ++x) to[x] = from[columns[x]];
         }
-        if (y > 0 && (y == shown.h || here != run)) {
-            copyRows(start, y, 0, run.first, SDL_BLENDMODE_BLEND);
-            copyRows(start, y, run.first, run.second, SDL_BLENDMODE_NONE);
-            copyRows(start, y, std::max(run.first, run.second), shown.w, SDL_BLENDMODE_BLEND);
-            start = y;
+        SDL_UnlockTexture(scratch_);
+        auto copyRows = [&](int y0, int y1, int x0, int x1, SDL_BlendMode mode) {
+            if (x1 <= x0 || y1 <= y0) return;
+            const SDL_Rect from{x0, y0 - top, x1 - x0, y1 - y0};
+            const SDL_Rect onto{shown.x + x0, shown.y + y0, x1 - x0, y1 - y0};
+            SDL_SetTextureBlendMode(scratch_, mode);
+            SDL_RenderCopy(renderer_, scratch_, &from, &onto);
+        };
+        if (!banded) {
+            copyRows(top, top + n, 0, shown.w, whole);
+            continue;
         }
-        run = here;
+        int start = top;
+        std::pair<int, int> run{0, 0};
+        for (int y = top; y <= top + n; ++y) {
+            std::pair<int, int> here{-1, -1};
+            if (y < top + n) {
+                const Band& b = bandAt(rows[y]);
+                here = opaqueRun(b.opaqueLeft, b.opaqueRight);
+                if (here.second - here.first < kMinOpaqueRun) here = {0, 0};
+            }
+            if (y > top && (y == top + n || here != run)) {
+                copyRows(start, y, 0, run.first, SDL_BLENDMODE_BLEND);
+                copyRows(start, y, run.first, run.second, SDL_BLENDMODE_NONE);
+                copyRows(start, y, std::max(run.first, run.second), shown.w, SDL_BLENDMODE_BLEND);
+                start = y;
+            }
+            run = here;
+        }
     }
+    SDL_UnlockTexture(pic.texture);
 }
 
 void SdlRenderer::blit(SDL_Texture* texture, const Bands& bands, bool opaque, const SDL_Rect* from,

@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -110,6 +111,8 @@ class SdlRenderer : public engine::Renderer {
     };
 
     Picture* picture(const std::string& path);
+    // Keeps the decoded picture (freed) as a readable texture; null if it could not (`loaded` is then kept).
+    Picture* keepPicture(const std::string& path, SDL_Surface* loaded);
     std::string resolveFont(const std::string& name);
     engine::AffineTransform toPixels(const engine::AffineTransform& toWorld) const;
     // Draws the texture's part (u0,v0)-(u1,v1) (v down) over the quad.
@@ -139,6 +142,10 @@ class SdlRenderer : public engine::Renderer {
     std::unordered_map<std::string, Cached>::iterator makeScaledCopy(const std::string& key, Picture& pic,
                                                                      SDL_Rect src, int w, int h, bool flipX,
                                                                      bool flipY);
+    // Makes a w x h texture, has `fill` write its pixels, and caches it under
+    // `key`; end() if it could not.
+    std::unordered_map<std::string, Cached>::iterator makeCached(
+        const std::string& key, int w, int h, bool opaque, const std::function<bool(uint8_t*, int)>& fill);
     // Caches the surface (freed) as a texture under `key`; end() if it could not.
     std::unordered_map<std::string, Cached>::iterator keepScaled(const std::string& key, SDL_Surface* out,
                                                                  bool opaque);
@@ -172,7 +179,7 @@ class SdlRenderer : public engine::Renderer {
     };
     std::unordered_map<std::string, LiveSize> liveSizes_;
     SDL_Texture* scratch_ = nullptr;  // pictures scaled on the fly, before they are blended
-    int scratchW_ = 0, scratchH_ = 0;
+    int scratchW_ = 0;
     // A text's look without its size -> frame + 1 of its last setting, and that setting's key.
     std::unordered_map<std::string, std::pair<uint64_t, std::string>> lastText_;
     size_t textBytes_ = 0;

@@ -734,8 +734,8 @@ class Bot {
     // Daily puzzle k from home's daily panel: solved (with the gift when it is
     // the day's first solve), the first of a day again by the panel's replay
     // (no gift, a worse rating that must not be kept), then home.
-    bool playDaily(Main_Screen& home, int k, int day, bool lastOfDay) {
-        where_ = "daily puzzle " + std::to_string(k) + " of " + dayName();
+    // Home's daily button, the daily panel's button k: the daily puzzle screen.
+    daily_puzzle* openDaily(Main_Screen& home, int k) {
         tapNode(home.barButton(8));
         if (!waitUntil(
                 [&] {
@@ -744,13 +744,58 @@ class Bot {
                            !home.tapLocked() && panel && panel->getNumberOfRunningActions() == 0 &&
                            std::fabs(panel->getPositionY() - GameLayerPositionY) < 1;
                 },
-                3))
-            return stuck("the daily button opens no daily panel");
+                3)) {
+            stuck("the daily button opens no daily panel");
+            return nullptr;
+        }
         tapNode(home.dailyButton(k));
         daily_puzzle* screen = waitFor<daily_puzzle>(5);
-        if (!screen) return stuck("daily puzzle " + std::to_string(k) + " opens " + runningType());
+        if (!screen) {
+            stuck("daily puzzle " + std::to_string(k) + " opens " + runningType());
+            return nullptr;
+        }
         if (daily_level != k)
             broken("daily puzzle " + std::to_string(daily_level) + " opened, not " + std::to_string(k));
+        return screen;
+    }
+
+    // A daily puzzle left unsolved: one word found, the back key (which does
+    // nothing here), then the top back button home. Nothing of it is kept.
+    bool leaveUnsolved(daily_puzzle& screen) {
+        if (!waitUntil([&] { return settled(screen); }, 8)) return stuck("the board never takes touches");
+        bool exhausted = false;
+        const std::vector<std::string> order =
+            puzzle::solveOrder(screen.model.letter_text, screen.model.words, 2000000, &exhausted);
+        size_t j = 0;
+        std::vector<int> path;
+        if (order.empty() || !nextMove(screen, order, j, path)) return stuck("no word to begin with");
+        std::vector<engine::Vec2> points;
+        for (int k : path) points.push_back(tileAt(screen, k));
+        drag(points);
+        if (!waitUntil([&] { return screen.board.wordFound[j] && settled(screen); }, 5))
+            return stuck("dragging " + screen.model.words[j] + " did not find it");
+        ++report_.words;
+        host_.key(engine::KeyCode::Back, true);
+        host_.key(engine::KeyCode::Back, false);
+        wait(1.5);
+        if (running<daily_puzzle>() != &screen || issubPopupOpen)
+            return stuck("the back key acted on the daily puzzle");
+        tapNode(screen.hud.backButton);
+        if (!waitHome()) return stuck("the daily puzzle's back button leads to " + runningType());
+        return true;
+    }
+
+    bool playDaily(Main_Screen& home, int k, int day, bool lastOfDay) {
+        where_ = "daily puzzle " + std::to_string(k) + " of " + dayName();
+        daily_puzzle* screen = openDaily(home, k);
+        if (!screen) return false;
+        // On the first day, daily puzzle 3 is left unsolved first: its gift
+        // must still come at its solve.
+        if (day == 0 && k == 3) {
+            if (!leaveUnsolved(*screen)) return false;
+            Main_Screen* again = running<Main_Screen>();
+            if (!again || !(screen = openDaily(*again, k))) return false;
+        }
         const std::string ratingKey = daily::ratingKey(k);
         dailyKeys_.insert(ratingKey);
         for (int round = 0; round < (k == 1 ? 2 : 1); ++round) {

@@ -24,8 +24,9 @@
 // package screen; then the day's daily puzzles on three days in a row (a
 // day passes on the simulated clock before the home screen is built again):
 // each open daily puzzle once with its gift, and the first of each day again
-// (no gift). N plays N package puzzles from Play; daily plays today's open
-// daily puzzles.
+// (no gift); on the first day daily puzzle 3 is first left unsolved (one
+// word, the back key, which does nothing there, and the top back button). N plays N package puzzles from
+// Play; daily plays today's open daily puzzles.
 //
 // Along the way it checks what a player relies on, counted by itself:
 //   - every puzzle can be finished (each word of its order found by a drag);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace levelgen {
@@ -27,25 +28,39 @@ bool isVowel(char c) {
     return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U';
 }
 
-// One lower-case word a line; '#' starts a comment line.
-bool readWordList(const std::string& path, std::unordered_set<std::string>& into, std::string* error) {
+// Hands each line of `path` and its number (from 1) to `read`, until it
+// returns false (having set *error). False with "PATH: cannot open the file"
+// when the file does not open.
+bool forEachLine(const std::string& path, std::string* error,
+                 const std::function<bool(const std::string& line, int lineNo)>& read) {
     std::ifstream in(path);
     if (!in) {
         *error = path + ": cannot open the file";
         return false;
     }
     std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (line.empty() || line[0] == '#') continue;
+    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        if (!read(line, lineNo)) return false;
+    }
+    return true;
+}
+
+// "PATH:LINE: what", the message of a line that cannot be read.
+std::string lineError(const std::string& path, int lineNo, const std::string& what) {
+    return path + ":" + std::to_string(lineNo) + ": " + what;
+}
+
+// One lower-case word a line; '#' starts a comment line.
+bool readWordList(const std::string& path, std::unordered_set<std::string>& into, std::string* error) {
+    return forEachLine(path, error, [&](const std::string& line, int lineNo) {
+        if (line.empty() || line[0] == '#') return true;
         if (!allLower(line)) {
-            *error = path + ":" + std::to_string(lineNo) + ": \"" + line + "\" is not a lower-case a-z word";
+            *error = lineError(path, lineNo, "\"" + line + "\" is not a lower-case a-z word");
             return false;
         }
         into.insert(upper(line));
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace
@@ -59,20 +74,12 @@ bool isPlainInflectionPair(const std::string& a, const std::string& b) {
 }
 
 bool Lexicon::addWords(const std::string& path, bool variant, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": cannot open the file";
-        return false;
-    }
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
+    return forEachLine(path, error, [&](const std::string& line, int lineNo) {
         std::istringstream fields(line);
         std::string word;
         int size = 0;
         if (!(fields >> word >> size) || !allLower(word) || size < 10 || size > 70) {
-            *error = path + ":" + std::to_string(lineNo) + ": expected \"<word> <size>\"";
+            *error = lineError(path, lineNo, "expected \"<word> <size>\"");
             return false;
         }
         const std::string w = upper(word);
@@ -82,8 +89,8 @@ bool Lexicon::addWords(const std::string& path, bool variant, std::string* error
             counts_.push_back(0);
             variant_.push_back(variant ? 1 : 0);
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 bool Lexicon::load(const std::string& dataDir, std::string* error) {
@@ -91,68 +98,50 @@ bool Lexicon::load(const std::string& dataDir, std::string* error) {
     if (!addWords(dataDir + "/variants.txt", true, error)) return false;
 
     const std::string countsPath = dataDir + "/frequencies.txt";
-    std::ifstream counts(countsPath);
-    if (!counts) {
-        *error = countsPath + ": cannot open the file";
-        return false;
-    }
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(counts, line)) {
-        ++lineNo;
+    const bool countsRead = forEachLine(countsPath, error, [&](const std::string& line, int lineNo) {
         std::istringstream fields(line);
         std::string word;
         long count = 0;
         if (!(fields >> word >> count) || !allLower(word) || count < 0 || count > 100000000) {
-            *error = countsPath + ":" + std::to_string(lineNo) + ": expected \"<word> <count>\"";
+            *error = lineError(countsPath, lineNo, "expected \"<word> <count>\"");
             return false;
         }
         const int id = find(upper(word));
         if (id >= 0) counts_[static_cast<size_t>(id)] = static_cast<int>(count);
-    }
+        return true;
+    });
+    if (!countsRead) return false;
 
     // The offensive lists, then our review of their entries.
     std::unordered_set<std::string> listed;
     if (!readWordList(dataDir + "/offensive-naughty-words-en.txt", listed, error)) return false;
     if (!readWordList(dataDir + "/offensive-cuss.txt", listed, error)) return false;
     const std::string reviewPath = dataDir + "/offensive-review.txt";
-    std::ifstream review(reviewPath);
-    if (!review) {
-        *error = reviewPath + ": cannot open the file";
-        return false;
-    }
-    lineNo = 0;
-    while (std::getline(review, line)) {
-        ++lineNo;
-        if (line.empty() || line[0] == '#') continue;
+    const bool reviewRead = forEachLine(reviewPath, error, [&](const std::string& line, int lineNo) {
+        if (line.empty() || line[0] == '#') return true;
         std::istringstream fields(line);
         std::string word, cls;
         if (!(fields >> word >> cls) || !allLower(word) ||
             (cls != "clear" && cls != "mild" && cls != "never")) {
-            *error = reviewPath + ":" + std::to_string(lineNo) + ": expected \"<word> clear|mild|never\"";
+            *error = lineError(reviewPath, lineNo, "expected \"<word> clear|mild|never\"");
             return false;
         }
         const std::string w = upper(word);
         listed.erase(w);
         if (cls == "mild") neverListed_.insert(w);
         if (cls == "never") neverAccepted_.insert(w);
-    }
+        return true;
+    });
+    if (!reviewRead) return false;
     neverAccepted_.insert(listed.begin(), listed.end());
     if (!readWordList(dataDir + "/function-words.txt", function_, error)) return false;
 
     const std::string themesPath = dataDir + "/themes.txt";
-    std::ifstream themes(themesPath);
-    if (!themes) {
-        *error = themesPath + ": cannot open the file";
-        return false;
-    }
-    lineNo = 0;
-    while (std::getline(themes, line)) {
-        ++lineNo;
-        if (line.empty() || line[0] == '#') continue;
+    return forEachLine(themesPath, error, [&](const std::string& line, int lineNo) {
+        if (line.empty() || line[0] == '#') return true;
         const size_t colon = line.find(':');
         if (colon == std::string::npos || colon == 0) {
-            *error = themesPath + ":" + std::to_string(lineNo) + ": expected \"Title: word word ...\"";
+            *error = lineError(themesPath, lineNo, "expected \"Title: word word ...\"");
             return false;
         }
         Theme theme;
@@ -181,8 +170,8 @@ bool Lexicon::load(const std::string& dataDir, std::string* error) {
                 theme.words.push_back(w);
         }
         themes_.push_back(std::move(theme));
-    }
-    return true;
+        return true;
+    });
 }
 
 int Lexicon::find(const std::string& upperWord) const {

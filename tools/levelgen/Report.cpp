@@ -1,24 +1,15 @@
 #include "tools/levelgen/Report.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <set>
 
+#include "tools/levelgen/Text.h"
+
 namespace levelgen {
 
 namespace {
-
-std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string fmt(const char* f, ...) {
-    char buf[2048];
-    va_list args;
-    va_start(args, f);
-    std::vsnprintf(buf, sizeof buf, f, args);
-    va_end(args);
-    return buf;
-}
 
 int sideOf(const Puzzle& p) {
     int n = 1;
@@ -37,9 +28,9 @@ double median(std::vector<T> v) {
 
 std::string percent(double x) {
     if (x >= 0.995) return "100 %";
-    if (x >= 0.1) return fmt("%.0f %%", 100 * x);
-    if (x >= 0.001) return fmt("%.1f %%", 100 * x);
-    return fmt("%.2f %%", 100 * x);
+    if (x >= 0.1) return format("%.0f %%", 100 * x);
+    if (x >= 0.001) return format("%.1f %%", 100 * x);
+    return format("%.2f %%", 100 * x);
 }
 
 std::string lengthsOf(const Puzzle& p) {
@@ -76,14 +67,15 @@ std::string why(const Lexicon& lexicon, const Puzzle& p) {
             rarest = w;
         }
     }
-    std::string s = fmt("a random-order player wins %s of plays; %llu of the %.0f word orders clear (%s)",
-                        percent(a.randomWin).c_str(), static_cast<unsigned long long>(a.winningOrders),
-                        factorial(p.words.size()), percent(a.orderShare).c_str());
+    std::string s = format("a random-order player wins %s of plays; %llu of the %.0f word orders clear (%s)",
+                           percent(a.randomWin).c_str(), static_cast<unsigned long long>(a.winningOrders),
+                           factorial(p.words.size()), percent(a.orderShare).c_str());
     if (!a.deadEndStarts.empty())
-        s += fmt("; %zu starting word%s lead%s nowhere (%s)", a.deadEndStarts.size(),
-                 a.deadEndStarts.size() == 1 ? "" : "s", a.deadEndStarts.size() == 1 ? "s" : "",
-                 deadEnds(p).c_str());
-    s += fmt("; rarest word %s (used %d times), longest %zu letters", rarest.c_str(), rarestCount, longest);
+        s += format("; %zu starting word%s lead%s nowhere (%s)", a.deadEndStarts.size(),
+                    a.deadEndStarts.size() == 1 ? "" : "s", a.deadEndStarts.size() == 1 ? "s" : "",
+                    deadEnds(p).c_str());
+    s +=
+        format("; rarest word %s (used %d times), longest %zu letters", rarest.c_str(), rarestCount, longest);
     return s;
 }
 
@@ -95,11 +87,11 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
                           const char* const* subNames) {
     std::string r;
     r += "# Level content\n\n";
-    r +=
-        fmt("Written by `tools/levelgen` together with `assets/LevelInfo.plist` (seed %llu); regenerate both "
-            "with `make levels`, do not edit by hand. `tests/levels` checks the file against every rule "
-            "below with a solver of its own.\n\n",
-            static_cast<unsigned long long>(seed));
+    r += format(
+        "Written by `tools/levelgen` together with `assets/LevelInfo.plist` (seed %llu); regenerate both "
+        "with `make levels`, do not edit by hand. `tests/levels` checks the file against every rule "
+        "below with a solver of its own.\n\n",
+        static_cast<unsigned long long>(seed));
     r += "## What is measured\n\n";
     r += "Every puzzle is solved exactly under gravity: each board reachable from the start (some tiles "
          "gone, the rest fallen in their columns) is visited once.\n\n";
@@ -149,11 +141,12 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
                 downBySide[n].push_back(p.turnedDown);
                 startDownBySide[n].push_back(p.turnedDownOnStart);
             }
-            const std::string side = sideMin == sideMax ? fmt("%d", sideMax) : fmt("%d-%d", sideMin, sideMax);
-            r += fmt("| %s | %zu %s | %s | %d-%d | %d-%d | %d | %s | %s | %d | %.0f | %.2f |\n",
-                     packageNames[L + 1], S + 1, subNames[S + 1], side.c_str(), wMin, wMax, lenMin, lenMax,
-                     rarest, percent(median(orders)).c_str(), percent(median(wins)).c_str(), dead,
-                     median(downs), median(diffs));
+            const std::string side =
+                sideMin == sideMax ? format("%d", sideMax) : format("%d-%d", sideMin, sideMax);
+            r += format("| %s | %zu %s | %s | %d-%d | %d-%d | %d | %s | %s | %d | %.0f | %.2f |\n",
+                        packageNames[L + 1], S + 1, subNames[S + 1], side.c_str(), wMin, wMax, lenMin, lenMax,
+                        rarest, percent(median(orders)).c_str(), percent(median(wins)).c_str(), dead,
+                        median(downs), median(diffs));
         }
     }
     r += "\n## Common words turned down, by grid size\n\n| Side | Puzzles | Median | Most | Median on the "
@@ -161,9 +154,9 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
          "| Most on the start |\n|---|---|---|---|---|---|\n";
     for (const auto& [side, downs] : downBySide) {
         const auto& start = startDownBySide[side];
-        r += fmt("| %d × %d | %zu | %.0f | %d | %.0f | %d |\n", side, side, downs.size(), median(downs),
-                 *std::max_element(downs.begin(), downs.end()), median(start),
-                 *std::max_element(start.begin(), start.end()));
+        r += format("| %d × %d | %zu | %.0f | %d | %.0f | %d |\n", side, side, downs.size(), median(downs),
+                    *std::max_element(downs.begin(), downs.end()), median(start),
+                    *std::max_element(start.begin(), start.end()));
     }
 
     // The hardest puzzles of each package.
@@ -176,13 +169,13 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
         }
         std::stable_sort(all.begin(), all.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
-        r += fmt("\n### %s\n\n", packageNames[L + 1]);
+        r += format("\n### %s\n\n", packageNames[L + 1]);
         for (size_t k = 0; k < all.size() && k < 10; ++k) {
             const auto [S, P] = all[k].second;
             const Puzzle& p = packages[L][S][P];
-            r += fmt("%zu. %s %d (%d × %d, %zu words, difficulty %.2f): %s.\n", k + 1, subNames[S + 1],
-                     static_cast<int>(P + 1), sideOf(p), sideOf(p), p.words.size(), p.difficulty,
-                     why(lexicon, p).c_str());
+            r += format("%zu. %s %d (%d × %d, %zu words, difficulty %.2f): %s.\n", k + 1, subNames[S + 1],
+                        static_cast<int>(P + 1), sideOf(p), sideOf(p), p.words.size(), p.difficulty,
+                        why(lexicon, p).c_str());
         }
     }
 
@@ -190,15 +183,16 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
     r += "\n## Every puzzle\n";
     for (size_t L = 0; L < packages.size(); ++L) {
         for (size_t S = 0; S < packages[L].size(); ++S) {
-            r += fmt("\n### %s %zu: %s\n\n", packageNames[L + 1], S + 1, subNames[S + 1]);
+            r += format("\n### %s %zu: %s\n\n", packageNames[L + 1], S + 1, subNames[S + 1]);
             r += "| P | Side | W | Word lengths | Orders | Random win | Dead-end starting words | Hidden | "
                  "Turned down | On the start | Difficulty |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
             for (size_t P = 0; P < packages[L][S].size(); ++P) {
                 const Puzzle& p = packages[L][S][P];
-                r += fmt("| %zu | %d | %zu | %s | %s | %s | %s | %zu | %d | %d | %.2f |\n", P + 1, sideOf(p),
-                         p.words.size(), lengthsOf(p).c_str(), percent(p.analysis.orderShare).c_str(),
-                         percent(p.analysis.randomWin).c_str(), deadEnds(p).c_str(), p.hidden.size(),
-                         p.turnedDown, p.turnedDownOnStart, p.difficulty);
+                r += format("| %zu | %d | %zu | %s | %s | %s | %s | %zu | %d | %d | %.2f |\n", P + 1,
+                            sideOf(p), p.words.size(), lengthsOf(p).c_str(),
+                            percent(p.analysis.orderShare).c_str(), percent(p.analysis.randomWin).c_str(),
+                            deadEnds(p).c_str(), p.hidden.size(), p.turnedDown, p.turnedDownOnStart,
+                            p.difficulty);
             }
         }
     }
@@ -233,8 +227,8 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
                     worst, static_cast<double>(shared) / static_cast<double>(std::min(a.size(), b.size())));
             }
         }
-        r += fmt("| %d | %zu | %zu | %zu | %s | %.0f | %s |\n", M, fold.size(), themes.size(),
-                 distinct.size(), percent(worst).c_str(), median(off), percent(median(wins)).c_str());
+        r += format("| %d | %zu | %zu | %zu | %s | %.0f | %s |\n", M, fold.size(), themes.size(),
+                    distinct.size(), percent(worst).c_str(), median(off), percent(median(wins)).c_str());
     }
     std::set<std::string> allWords;
     size_t slots = 0;
@@ -242,8 +236,8 @@ std::string contentReport(const Lexicon& lexicon, uint64_t seed,
         allWords.insert(d.puzzle->words.begin(), d.puzzle->words.end());
         slots += d.puzzle->words.size();
     }
-    r += fmt("\n%zu distinct words fill the %zu word slots of the %zu dailies, from %zu themes.\n",
-             allWords.size(), slots, dailies.size(), lexicon.themes().size());
+    r += format("\n%zu distinct words fill the %zu word slots of the %zu dailies, from %zu themes.\n",
+                allWords.size(), slots, dailies.size(), lexicon.themes().size());
     return r;
 }
 

@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +20,7 @@
 #include "tools/levelgen/PuzzleMaker.h"
 #include "tools/levelgen/Random.h"
 #include "tools/levelgen/Report.h"
+#include "tools/levelgen/Text.h"
 
 #ifndef LEVELGEN_DATA_DIR
 #define LEVELGEN_DATA_DIR "tools/levelgen/data"
@@ -176,16 +175,6 @@ const QuestRow kQuests[20] = {
     {20, QuestKind::Medals, 50, 3, 0, 0, 0, 0, 5, "Medal Champion"},
 };
 
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buf[1024];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, args);
-    va_end(args);
-    return buf;
-}
-
 std::string hintsText(int n) {
     return format("%d hint%s", n, n == 1 ? "" : "s");
 }
@@ -316,15 +305,6 @@ class PlistWriter {
     std::string out_;
     int depth_ = 0;
 };
-
-std::string join(const std::vector<std::string>& words, const char* sep) {
-    std::string r;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (i) r += sep;
-        r += words[i];
-    }
-    return r;
-}
 
 std::string sizeText(const std::vector<Puzzle>& puzzles) {
     int nMin = 99, nMax = 0, wMin = 99, wMax = 0;
@@ -503,6 +483,12 @@ bool makeDailyFold(const Lexicon& lexicon, uint64_t seed, int M, std::vector<Dai
     return true;
 }
 
+// Says on stderr what stopped the generator; returns the exit code.
+int fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "level_generator: %s\n", message.c_str());
+    return code;
+}
+
 int run(int argc, char** argv) {
     std::string outPath;
     std::string reportPath;
@@ -516,8 +502,7 @@ int run(int argc, char** argv) {
         const std::string arg = argv[i];
         if ((arg == "--out" || arg == "--seed" || arg == "--data" || arg == "--report" || arg == "--jobs") &&
             i + 1 >= argc) {
-            std::fprintf(stderr, "level_generator: %s needs a value\n", arg.c_str());
-            return 2;
+            return fail(arg + " needs a value", 2);
         }
         if (arg == "--out") {
             outPath = argv[++i];
@@ -531,11 +516,8 @@ int run(int argc, char** argv) {
             char* end = nullptr;
             const char* text = argv[++i];
             const unsigned long long value = std::strtoull(text, &end, 10);
-            if (end == text || *end || (arg == "--jobs" && (value < 1 || value > 64))) {
-                std::fprintf(stderr, "level_generator: %s wants a whole number, not \"%s\"\n", arg.c_str(),
-                             text);
-                return 2;
-            }
+            if (end == text || *end || (arg == "--jobs" && (value < 1 || value > 64)))
+                return fail(format("%s wants a whole number, not \"%s\"", arg.c_str(), text), 2);
             if (arg == "--seed")
                 seed = value;
             else
@@ -552,19 +534,9 @@ int run(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     Lexicon lexicon;
     std::string error;
-    if (!lexicon.load(dataDir, &error)) {
-        std::fprintf(stderr, "level_generator: %s\n", error.c_str());
-        return 1;
-    }
-    if (!lexicon.themeProblems().empty()) {
-        std::fprintf(stderr, "level_generator: %s/themes.txt: %s\n", dataDir.c_str(),
-                     lexicon.themeProblems()[0].c_str());
-        return 1;
-    }
-    if (lexicon.themes().size() < 31) {
-        std::fprintf(stderr, "level_generator: %s/themes.txt needs at least 31 themes\n", dataDir.c_str());
-        return 1;
-    }
+    if (!lexicon.load(dataDir, &error)) return fail(error);
+    if (!lexicon.themeProblems().empty()) return fail(dataDir + "/themes.txt: " + lexicon.themeProblems()[0]);
+    if (lexicon.themes().size() < 31) return fail(dataDir + "/themes.txt needs at least 31 themes");
 
     // Eight pieces of work, each with its own random streams and word usage,
     // so that the bytes do not depend on how many run at once: the five
@@ -592,10 +564,7 @@ int run(int argc, char** argv) {
     for (auto& t : threads) t.join();
     for (int k = 0; k < 8; ++k) {
         if (verbose) std::fprintf(stderr, "%s", logs[static_cast<size_t>(k)].c_str());
-        if (!errors[static_cast<size_t>(k)].empty()) {
-            std::fprintf(stderr, "level_generator: %s\n", errors[static_cast<size_t>(k)].c_str());
-            return 1;
-        }
+        if (!errors[static_cast<size_t>(k)].empty()) return fail(errors[static_cast<size_t>(k)]);
     }
     // Each package must start above where the one before ends. The packages
     // are made side by side, so one that does not is settled again here, and
@@ -611,10 +580,7 @@ int run(int argc, char** argv) {
                 continue;
             }
             if (!maker) maker = std::make_unique<PuzzleMaker>(lexicon);
-            if (!settle(*maker, seed, L, S, 1, puzzles, floor, error)) {
-                std::fprintf(stderr, "level_generator: %s\n", error.c_str());
-                return 1;
-            }
+            if (!settle(*maker, seed, L, S, 1, puzzles, floor, error)) return fail(error);
         }
     }
     std::vector<Daily> days;
@@ -679,11 +645,7 @@ int run(int argc, char** argv) {
     w.closeDict();
     const std::string text = w.finish();
 
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-        std::fprintf(stderr, "level_generator: cannot write %s\n", outPath.c_str());
-        return 1;
-    }
+    if (!writeFile(outPath, text)) return 1;
     if (!reportPath.empty()) {
         std::vector<std::vector<std::vector<Puzzle>>> packages;
         for (int L = 1; L <= 5; ++L) packages.push_back(levels[L]);
@@ -694,11 +656,7 @@ int run(int argc, char** argv) {
                                    &day.puzzles[L - 1].second});
         }
         const std::string report = contentReport(lexicon, seed, packages, dailies, kPackageNames, kSubNames);
-        std::ofstream rep(reportPath, std::ios::binary | std::ios::trunc);
-        if (!rep || !rep.write(report.data(), static_cast<std::streamsize>(report.size())) || !rep.flush()) {
-            std::fprintf(stderr, "level_generator: cannot write %s\n", reportPath.c_str());
-            return 1;
-        }
+        if (!writeFile(reportPath, report)) return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(

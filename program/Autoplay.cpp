@@ -133,7 +133,7 @@ class Bot {
         while (true) {
             if (!solve(*screen, missesForPuzzle(report_.puzzles),
                        hiddenForPuzzle(report_.puzzles, screen->model.hide_word_count),
-                       report_.puzzles % 25 == 12 ? 1 : 0))
+                       report_.puzzles % 25 == 12 ? 1 : 0, takeBackForPuzzle(report_.puzzles)))
                 return false;
             if (!finish(*screen)) return false;
             if (rating_ == 1 && at_[2] != 20 && !(screen = replay(screen))) return false;
@@ -412,7 +412,17 @@ class Bot {
         return waitUntil([&] { return settled(screen); }, 5) || stuck("the board does not settle");
     }
 
-    bool solve(play_area& screen, int misses, int hidden = 0, int hints = 0) {
+    enum class TakeBack { None, UndoTwo, Reset };
+    // Every tenth package puzzle takes its first two words back by Undo,
+    // every tenth other one restarts by Reset after its first word.
+    static TakeBack takeBackForPuzzle(int index) {
+        if (index % 10 == 5) return TakeBack::UndoTwo;
+        if (index % 10 == 9) return TakeBack::Reset;
+        return TakeBack::None;
+    }
+
+    bool solve(play_area& screen, int misses, int hidden = 0, int hints = 0,
+               TakeBack takeBack = TakeBack::None) {
         const bool daily = dynamic_cast<daily_puzzle*>(&screen) != nullptr;
         if (!daily) {
             at_[0] = lavel_int;
@@ -450,7 +460,11 @@ class Bot {
             if (!takeHint(screen)) return false;
         if (!daily) hiddenBefore_ = hiddenSaved(screen);
         if (hidden > 0 && !traceHidden(screen, hidden)) return false;
-        for (size_t found = 0; found < words.size(); ++found) {
+        const std::vector<int> startCells = cellsOf(screen);
+        int attempts = misses;
+        bool takenBack = takeBack == TakeBack::None;
+        for (int guard = 0; screen.board.found_word_count < static_cast<int>(words.size()); ++guard) {
+            if (guard > 3 * static_cast<int>(words.size())) return stuck("the words never run out");
             if (!waitUntil([&] { return settled(screen); }, 5)) return stuck("the board does not settle");
             size_t j = 0;
             std::vector<int> path;
@@ -466,10 +480,65 @@ class Bot {
             if (!waitUntil([&] { return screen.board.wordFound[j]; }, 2))
                 return stuck("dragging " + word + " did not find it");
             ++report_.words;
+            ++attempts;
             if (newWord) ++newWords_;
+            // Undo the first two words, or reset after the first: the board
+            // must stand as it began. Undo keeps the attempts, reset clears them.
+            const int found = screen.board.found_word_count, left = static_cast<int>(words.size()) - found;
+            if (!takenBack && takeBack == TakeBack::UndoTwo && found == 2 && left > 0) {
+                if (!undo(screen) || !undo(screen)) return false;
+                checkBoardAsItBegan(screen, startCells, "two undos");
+                takenBack = true;
+            } else if (!takenBack && takeBack == TakeBack::Reset && found == 1 && left > 0) {
+                if (!resetBoard(screen)) return false;
+                checkBoardAsItBegan(screen, startCells, "the reset");
+                if (screen.board.attempt_count != 0)
+                    broken("the reset left " + std::to_string(screen.board.attempt_count) + " attempts");
+                attempts = 0;
+                takenBack = true;
+            }
         }
-        rating_ = expectedRating(static_cast<int>(words.size()) + misses, static_cast<int>(words.size()));
+        rating_ = expectedRating(attempts, static_cast<int>(words.size()));
         return true;
+    }
+
+    static std::vector<int> cellsOf(const play_area& screen) {
+        std::vector<int> cells;
+        for (const play_area::Tile& t : screen.board.tiles) cells.push_back(t.currentCell);
+        return cells;
+    }
+
+    // Every tile back in its first cell, on its place, none removed, no word
+    // found, the Undo button disabled.
+    void checkBoardAsItBegan(const play_area& screen, const std::vector<int>& startCells, const char* after) {
+        if (cellsOf(screen) != startCells || screen.board.found_word_count != 0 ||
+            std::count(screen.board.wordFound.begin(), screen.board.wordFound.end(), true) != 0)
+            broken(std::string("after ") + after + " the board is not as it began");
+        for (size_t k = 1; k < screen.board.tiles.size(); ++k)
+            if (screen.board.tiles[k].state != play_area::TileState::Normal) {
+                broken(std::string("after ") + after + " tile " + std::to_string(k) + " is not back");
+                break;
+            }
+        if (screen.hud.barButtons[2]->getOpacity() != 150)
+            broken(std::string("after ") + after + " the Undo button is still enabled");
+    }
+
+    bool undo(play_area& screen) {
+        if (!waitUntil([&] { return settled(screen); }, 5)) return stuck("the board does not settle");
+        const int found = screen.board.found_word_count;
+        tapNode(screen.hud.barButtons[2]);
+        if (!waitUntil([&] { return screen.board.found_word_count == found - 1 && settled(screen); }, 5))
+            return stuck("Undo took no word back");
+        return true;
+    }
+
+    bool resetBoard(play_area& screen) {
+        if (!waitUntil([&] { return settled(screen); }, 5)) return stuck("the board does not settle");
+        tapNode(screen.hud.barButtons[3]);
+        if (!waitUntil([&] { return screen.board.found_word_count == 0 && settled(screen); }, 8))
+            return stuck("Reset did not restart the puzzle");
+        wait(1.0);  // the tiles pop in again
+        return waitUntil([&] { return settled(screen); }, 5) || stuck("the board does not settle");
     }
 
     // The completion panel is fully in (no loading screen over it) with its

@@ -9,7 +9,9 @@
 // positions read from the puzzle screen's scene. Some puzzles it solves with
 // a few missed traces first (a tap on one tile), so that every rating comes
 // up, and plays a one-star puzzle again at once through the completion
-// panel's replay, without a miss. It waits out the loading screen, presses
+// panel's replay, without a miss. In every tenth puzzle it takes its first
+// two words back by Undo, in every tenth other one it restarts by Reset
+// after the first word; the board must then stand as it began. It waits out the loading screen, presses
 // Next on the completion panel and the package panel's button after a
 // sub-package's last puzzle.
 //

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 #include "engine/Input.h"
 #include "engine/Label.h"

@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "engine/Input.h"
 #include "engine/Label.h"

@@ -15,7 +15,6 @@
 // Whoever opens the screen has set `lavel_int` (the package L, 1 to 5).
 
 #include <memory>
-#include <vector>
 
 #include "engine/Input.h"
 #include "engine/Label.h"

@@ -28,6 +28,32 @@ bool isSet(const char* name) {
     return v && *v;
 }
 
+// Whether the X server lets its clients render on the graphics device
+// (DRI3, DRI2, or NVIDIA's own GLX); without that Mesa's OpenGL can only
+// rasterise on the CPU (Xvfb, most VNC servers). Asked over a connection of
+// its own, through the X library SDL itself uses; nullopt when it cannot be.
+std::optional<bool> xServerRendersDirectly() {
+    void* x11 = SDL_LoadObject("libX11.so.6");
+    if (!x11) return std::nullopt;
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    auto open = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(x11, "XOpenDisplay"));
+    auto close = reinterpret_cast<CloseDisplay>(SDL_LoadFunction(x11, "XCloseDisplay"));
+    auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(x11, "XQueryExtension"));
+    std::optional<bool> direct;
+    if (void* display = open && close && query ? open(nullptr) : nullptr) {
+        direct = false;
+        for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+            int opcode = 0, event = 0, error = 0;
+            if (query(display, extension, &opcode, &event, &error)) direct = true;
+        }
+        close(display);
+    }
+    SDL_UnloadObject(x11);
+    return direct;
+}
+
 // Why OpenGL could only rasterise on the CPU here, told before trying it
 // (creating a GL renderer on llvmpipe takes a tenth of a second or more and
 // maps its shader compiler for good); "" when it may have a device.
@@ -38,12 +64,15 @@ std::string cpuOnlyOpenGL(const std::string& videoDriver) {
     // On Linux a graphics device is a DRM node (Mesa and most drivers) or
     // NVIDIA's own device.
     std::error_code ec;
+    bool device = std::filesystem::exists("/dev/nvidiactl", ec);
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return "";
+        device = device || name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0;
     }
-    if (std::filesystem::exists("/dev/nvidiactl", ec)) return "";
-    return "no graphics device in /dev/dri";
+    if (!device) return "no graphics device in /dev/dri";
+    if (videoDriver == "x11" && xServerRendersDirectly() == false)
+        return "the X server offers neither DRI3 nor DRI2";
+    return "";
 }
 
 // GL_RENDERER of the renderer's current OpenGL context, or "".

@@ -932,6 +932,10 @@ void SdlRenderer::fillRect(engine::Rect rect, const engine::AffineTransform& toW
         q.corner[i] = {p.x, p.y};
     }
     clearNow();
+    // The fill blends over what is drawn: a frame whose clear stood in for
+    // a covering picture never ran the clear that sets the blend mode, and
+    // a renderer starts out replacing pixels.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_FPoint bl = q.corner[0], br = q.corner[1], tl = q.corner[3];
     if (software_ && near(bl.y, br.y) && near(bl.x, tl.x)) {
         SDL_Rect r;

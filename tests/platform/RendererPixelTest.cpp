@@ -382,6 +382,24 @@ TEST_P(RendererPixelTest, AFrameStartsBlackUnlessAnOpaquePictureCoversIt) {
     }
 }
 
+// A dimmed backdrop over a screen whose picture covers the whole target:
+// the frame's clear is left out, and the dim must still blend over the
+// picture (from the renderer's very first frame on), not replace it.
+TEST_P(RendererPixelTest, ATranslucentFillOverACoveringPictureDimsIt) {
+    engine::Layer* layer = showLayer();
+    auto red = engine::Sprite::create("red.png");
+    red->setPosition(32, 32);
+    red->setScale(8);
+    layer->addChild(red);
+    layer->addChild(engine::ColorLayer::create({0, 0, 0, 128}));
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        draw();
+        EXPECT_TRUE(near(at(32, 32), {127, 0, 0, 255}));
+        EXPECT_EQ(at(32, 32).a, 255);
+    }
+}
+
 TEST_P(RendererPixelTest, APictureScaledFromFrameToFrameKeepsItsPlaceAndOrientation) {
     // A growing pop-up: every frame at a new size, which software renderers
     // scale on the fly rather than copy.

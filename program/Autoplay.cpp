@@ -21,6 +21,7 @@
 #include "game/Globals.h"
 #include "game/Hints.h"
 #include "game/Progress.h"
+#include "program/AutoplayWalk.h"
 #include "puzzle/LevelCheck.h"
 #include "puzzle/PlayRules.h"
 #include "puzzle/play_area.h"
@@ -109,7 +110,7 @@ int hiddenForPuzzle(int index, int hiddenWords) {
 class Bot {
   public:
     Bot(ScriptHost& host, AutoplayReport& report, std::ostream& log)
-        : host_(host), report_(report), log_(log) {
+        : host_(host), report_(report), log_(log), walk_(host, report, log) {
         engine::setLogSink([this](const std::string& line) { onLogLine(line); });
     }
     ~Bot() { engine::setLogSink(nullptr); }
@@ -126,6 +127,7 @@ class Bot {
         firstCompletionDone_ = store().getBoolForKey(game::kFirstCompletionKey);
         hintFreeAtStart_ = store().getIntegerForKey(game::kHintFreeCompletionsKey);
         progress_ = progressSnapshot(dailyKeys_);
+        walk_.start();
         if (limit == kAutoplayDaily) return playDays(1) && !brokenAny();
 
         play_area* screen = playFromHome(home);
@@ -137,11 +139,17 @@ class Bot {
                 return false;
             if (!finish(*screen)) return false;
             if (rating_ == 1 && at_[2] != 20 && !(screen = replay(screen))) return false;
-            if (limit > 0 && report_.puzzles >= limit) return !brokenAny();
+            if (limit > 0 && report_.puzzles >= limit) return claimLast(*screen);
             const int from = at_[0];
             play_area* next = nullptr;
             bool done = false;
-            if (!moveOn(screen, limit == 0, next, done)) return false;
+            const AutoplayWalk::Detour detour = walk_.claimDue(*screen, next);
+            if (detour == AutoplayWalk::Detour::Stuck) return false;
+            if (detour == AutoplayWalk::Detour::Moved) {
+                checkProgress();
+            } else if (!moveOn(screen, limit == 0, next, done)) {
+                return false;
+            }
             if (done) break;
             screen = next;
             // Extreme and Variety: once each, out to the package screen and in again.
@@ -154,6 +162,13 @@ class Bot {
     }
 
   private:
+    // The quests still claimable at the end are claimed too.
+    bool claimLast(play_area& screen) {
+        play_area* none = nullptr;
+        if (walk_.claimDue(screen, none, true) == AutoplayWalk::Detour::Moved) checkProgress();
+        return !brokenAny();
+    }
+
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
 
     template <class T>
@@ -184,14 +199,17 @@ class Bot {
         return done();
     }
     // A screen of type T is running (a new one, not `old`) and has had a
-    // second to take touches.
+    // second to take touches. Once `old` is gone a new screen may stand at
+    // its address: any screen of type T is then a new one.
     template <class T>
-    T* waitFor(double maxSeconds, const void* old = nullptr) {
+    T* waitFor(double maxSeconds, const engine::Node* old = nullptr) {
+        const std::weak_ptr<const engine::Node> before =
+            old ? old->weak_from_this() : std::weak_ptr<const engine::Node>();
         T* found = nullptr;
         if (!waitUntil(
                 [&] {
                     found = running<T>();
-                    return found != nullptr && found != old;
+                    return found != nullptr && (before.expired() || found != old);
                 },
                 maxSeconds))
             return nullptr;
@@ -466,6 +484,8 @@ class Bot {
         for (int guard = 0; screen.board.found_word_count < static_cast<int>(words.size()); ++guard) {
             if (guard > 3 * static_cast<int>(words.size())) return stuck("the words never run out");
             if (!waitUntil([&] { return settled(screen); }, 5)) return stuck("the board does not settle");
+            if (!daily && !walk_.traceHiddenWords(screen)) return false;
+            if (!waitUntil([&] { return settled(screen); }, 5)) return stuck("the board does not settle");
             size_t j = 0;
             std::vector<int> path;
             if (!nextMove(screen, order, j, path))
@@ -598,6 +618,7 @@ class Bot {
                  << " puzzles so far (" << hiddenFound_ << " hidden words, " << golden_ << " golden)\n";
         }
         checkAfterCompletion();
+        walk_.afterCompletion(screen, rating_, screen.storedRating);
         return true;
     }
 
@@ -978,9 +999,10 @@ class Bot {
                 packageMoves_.push_back({key, value});
         progress_ = now;
         const int hints = game::hintBalance();
-        if (hints != baseHints_ + earned_ - spent_)
+        const int counted = baseHints_ + earned_ + walk_.hintsEarned() - spent_;
+        if (hints != counted)
             broken("the hint balance is " + std::to_string(hints) + ", the bot counts " +
-                   std::to_string(baseHints_ + earned_ - spent_));
+                   std::to_string(counted));
         checkPackageAchievements();
     }
 
@@ -1101,6 +1123,7 @@ class Bot {
     ScriptHost& host_;
     AutoplayReport& report_;
     std::ostream& log_;
+    AutoplayWalk walk_;  // the quests
     std::map<std::string, int> progress_;
     std::set<std::string> dailyKeys_;  // the daily rating keys of the days played
     std::vector<std::pair<std::string, int>> packageMoves_;

@@ -3,8 +3,10 @@
 // Easy and from saves that have just opened the next package (Variety by
 // Extreme's last puzzle, whose package panel leads on to it); and the day's
 // daily puzzles. The bot itself checks the progress, the hint balance, the
-// ratings, the totals and the achievements along the way; any broken rule
-// fails the run.
+// ratings, the totals, the achievements and the quests along the way (it
+// claims each quest it makes claimable: in Easy 1/1 the first medal's and
+// the hidden words of 1/1/12, in Normal those of 2/1/20, in Hard that of
+// 3/1/7); any broken rule fails the run.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -67,15 +69,19 @@ TEST_F(AutoplayTest, ASubPackageOfEachPackage) {
         std::vector<std::string> lines;
     };
     const std::vector<Stage> stages = {
-        {"Easy", {}, "20", {"sub-package 1/1 done", "autoplay: 20 puzzles (1 sub-packages"}},
+        {"Easy",
+         {},
+         "20",
+         {"sub-package 1/1 done", "autoplay: 20 puzzles (1 sub-packages", "quest 1 claimed",
+          "quest 2 claimed"}},
         {"Normal",
          {{"level_info_1", 9}, {"level_info_2", 1}},
          "20",
-         {"sub-package 2/1 done", "autoplay: 20 puzzles (1 sub-packages"}},
+         {"sub-package 2/1 done", "autoplay: 20 puzzles (1 sub-packages", "quest 8 claimed"}},
         {"Hard",
          {{"level_info_2", 9}, {"level_info_3", 1}},
          "20",
-         {"sub-package 3/1 done", "autoplay: 20 puzzles (1 sub-packages"}},
+         {"sub-package 3/1 done", "autoplay: 20 puzzles (1 sub-packages", "quest 16 claimed"}},
         // Home's Play continues in Extreme once Hard is complete.
         {"Extreme",
          {{"level_info_3", 9}, {"level_info_4", 1}},

@@ -1,0 +1,480 @@
+#include "program/AutoplayWalk.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/Loading_Screen.h"
+#include "engine/Director.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Plist.h"
+#include "engine/Sprite.h"
+#include "game/Globals.h"
+#include "game/Hints.h"
+#include "game/LevelData.h"
+#include "game/Progress.h"
+#include "puzzle/play_area.h"
+#include "quests/QuestTable.h"
+#include "quests/Quest_View.h"
+#include "screens/Main_Screen.h"
+#include "screens/level_Screen.h"
+#include "screens/sub_level_Screen.h"
+#include "ui/Metrics.h"
+
+namespace program {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The quests as a player is promised them, written down here on their own
+// so that a fault in the game's quest table shows as a difference.
+enum class Count { Medals, Stars, Own };
+struct Promise {
+    Count count;
+    int package;  // of the medals or stars counted
+    int target;
+    int reward;
+};
+constexpr std::array<Promise, 21> kPromises{{
+    {Count::Own, 0, 0, 0},  // unused
+    {Count::Medals, 1, 1, 1},  {Count::Own, 0, 7, 2},  {Count::Medals, 1, 20, 2}, {Count::Own, 0, 1, 1},
+    {Count::Own, 0, 30, 2},    {Count::Own, 0, 2, 1},  {Count::Stars, 1, 400, 2}, {Count::Own, 0, 15, 3},
+    {Count::Medals, 2, 20, 3}, {Count::Own, 0, 1, 1},  {Count::Medals, 2, 50, 4}, {Count::Own, 0, 11, 3},
+    {Count::Own, 0, 30, 2},    {Count::Own, 0, 15, 3}, {Count::Stars, 2, 400, 4}, {Count::Own, 0, 1, 4},
+    {Count::Medals, 3, 20, 4}, {Count::Own, 0, 1, 1},  {Count::Own, 0, 25, 3},    {Count::Medals, 3, 50, 5},
+}};
+
+// The hidden words that advance a quest: hidden word j of the puzzle with
+// low <= j <= high adds one to the quest's counter unless it stands at cap.
+struct HiddenRule {
+    int package, subPackage, puzzle, low, high, quest, cap;
+};
+constexpr int kAny = 1 << 20;
+constexpr HiddenRule kHiddenRules[] = {
+    {1, 1, 12, 0, kAny, 2, 0},   {1, 3, 6, 0, 0, 4, 0},  {1, 7, 4, 0, 2, 6, 0},
+    {2, 1, 20, 0, kAny, 8, 15},  {2, 3, 6, 0, 0, 10, 0}, {2, 5, 2, 0, 11, 12, 11},
+    {2, 7, 16, 0, kAny, 14, 15}, {3, 1, 7, 0, 0, 16, 0}, {3, 4, 16, 0, 0, 18, 0},
+    {3, 5, 17, 0, 28, 19, 25},
+};
+
+// Fast medals: in the package, won within the seconds, the counter stopping at 30.
+struct FastRule {
+    int package, seconds, quest;
+};
+constexpr FastRule kFastRules[] = {{1, 30, 5}, {2, 40, 13}};
+constexpr int kFastCap = 30;
+
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
+
+// When the destination of quest q is open, from the unlocked puzzles and packages.
+bool destinationOpen(int quest) {
+    auto U = [](int L, int S) { return game::unlockedPuzzle(L, S); };
+    const bool second = game::unlockedSubPackage(1) > 1, third = game::unlockedSubPackage(2) > 2;
+    switch (quest) {
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+            return true;
+        case 2:
+            return U(1, 1) > 11;
+        case 4:
+            return U(1, 3) > 5;
+        case 6:
+            return U(1, 7) > 3;
+        case 8:
+            return second && U(2, 1) > 9;
+        case 9:
+        case 11:
+        case 13:
+        case 15:
+            return second;
+        case 10:
+            return second && U(2, 3) > 5;
+        case 12:
+            return second && U(2, 5) > 1;
+        case 14:
+            return second && U(2, 7) > 15;
+        case 16:
+            return third && U(3, 1) > 6;
+        case 17:
+        case 20:
+            return third;
+        case 18:
+            return third && U(3, 4) > 15;
+        case 19:
+            return third && U(3, 5) > 16;
+        default:
+            return false;
+    }
+}
+
+// The tiles (by index) of a path that spells `word` on the board as it stands, or none.
+std::vector<int> pathFor(const play_area& screen, const std::string& word) {
+    const int n = screen.model.grid_side;
+    std::vector<int> tileAt(static_cast<size_t>(n * n + 1), 0);
+    for (int k = 1; k <= n * n; ++k) {
+        const auto& tile = screen.board.tiles[static_cast<size_t>(k)];
+        if (tile.state != play_area::TileState::Removed) tileAt[static_cast<size_t>(tile.currentCell)] = k;
+    }
+    std::vector<int> cells;
+    std::function<bool(int)> extend = [&](int cell) {
+        const int k = tileAt[static_cast<size_t>(cell)];
+        if (k == 0 || std::find(cells.begin(), cells.end(), cell) != cells.end()) return false;
+        const char letter =
+            static_cast<char>(std::toupper(screen.board.tiles[static_cast<size_t>(k)].letterChar));
+        if (letter != std::toupper(static_cast<unsigned char>(word[cells.size()]))) return false;
+        cells.push_back(cell);
+        if (cells.size() == word.size()) return true;
+        const int row = (cell - 1) / n, col = (cell - 1) % n;
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int r = row + dr, c = col + dc;
+                if ((dr != 0 || dc != 0) && r >= 0 && r < n && c >= 0 && c < n && extend(r * n + c + 1))
+                    return true;
+            }
+        cells.pop_back();
+        return false;
+    };
+    for (int start = 1; start <= n * n && !word.empty(); ++start)
+        if (extend(start)) {
+            std::vector<int> tiles;
+            for (int c : cells) tiles.push_back(tileAt[static_cast<size_t>(c)]);
+            return tiles;
+        }
+    return {};
+}
+
+// The board takes a trace: no lock, no popup, no tile moving.
+bool still(const play_area& screen) {
+    if (screen.touch_lock.isHeld() || issubPopupOpen) return false;
+    for (size_t k = 1; k < screen.board.tiles.size(); ++k) {
+        const auto& t = screen.board.tiles[k];
+        if (t.state != play_area::TileState::Removed && t.box->getNumberOfRunningActions() != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AutoplayWalk::AutoplayWalk(ScriptHost& host, AutoplayReport& report, std::ostream& log)
+    : host_(host), report_(report), log_(log) {}
+
+void AutoplayWalk::start() {
+    for (int L = 1; L <= 5; ++L) {
+        medals_[static_cast<size_t>(L)] = store().getIntegerForKey(game::packageMedalTotalKey(L));
+        stars_[static_cast<size_t>(L)] = store().getIntegerForKey(game::packageStarTotalKey(L));
+    }
+    for (int q = 1; q <= 20; ++q) {
+        own_[static_cast<size_t>(q)] = store().getIntegerForKey(game::questScoreKey(q));
+        done_[static_cast<size_t>(q)] = store().getBoolForKey(game::questDoneKey(q));
+        notified_[static_cast<size_t>(q)] = store().getBoolForKey(game::questNoticeKey(q));
+        // The level data gives each quest the target the player is promised.
+        const int number = game::levelQuest(*game::levelInfo(), q)["Number"].asInt();
+        if (number != target(q))
+            broken("quest " + std::to_string(q) + "'s target in the level data is " + std::to_string(number) +
+                   ", not " + std::to_string(target(q)));
+    }
+}
+
+int AutoplayWalk::target(int quest) {
+    return kPromises[static_cast<size_t>(quest)].target;
+}
+
+int AutoplayWalk::counter(int quest) const {
+    const Promise& p = kPromises[static_cast<size_t>(quest)];
+    switch (p.count) {
+        case Count::Medals:
+            return medals_[static_cast<size_t>(p.package)];
+        case Count::Stars:
+            return stars_[static_cast<size_t>(p.package)];
+        default:
+            return own_[static_cast<size_t>(quest)];
+    }
+}
+
+bool AutoplayWalk::anyClaimable() const {
+    for (int q = 1; q <= 20; ++q)
+        if (claimable(q) && !refused_.count(q)) return true;
+    return false;
+}
+
+// The notice: the first quest not claimed whose counter stands exactly at
+// its target, and whose notice was not shown yet.
+void AutoplayWalk::noticeCheck() {
+    for (int q = 1; q <= 20; ++q)
+        if (!done_[static_cast<size_t>(q)] && counter(q) == target(q) && !notified_[static_cast<size_t>(q)]) {
+            notified_[static_cast<size_t>(q)] = true;
+            return;
+        }
+}
+
+bool AutoplayWalk::traceHiddenWords(play_area& screen) {
+    const int L = lavel_int, S = sub_level_int, P = Sub_level_sub_int;
+    const bool questPuzzle = std::any_of(
+        std::begin(kHiddenRules), std::end(kHiddenRules),
+        [&](const HiddenRule& r) { return r.package == L && r.subPackage == S && r.puzzle == P; });
+    if (!questPuzzle) return true;
+    const std::vector<std::string>& hidden = screen.model.hidden_words;
+    for (int j = 0; j < static_cast<int>(hidden.size()); ++j) {
+        if (traced_.count({L, S, P, j})) continue;
+        const std::vector<int> path = pathFor(screen, hidden[static_cast<size_t>(j)]);
+        if (path.empty()) continue;  // perhaps once letters have fallen
+        if (!waitUntil([&] { return still(screen); }, 5))
+            return stuck("the board does not settle for a hidden word");
+        std::vector<engine::Vec2> points;
+        for (int k : path) {
+            const auto* box = screen.board.tiles[static_cast<size_t>(k)].box;
+            points.push_back(box->getParent()->convertToWorldSpace(box->getPosition()));
+        }
+        const int before = screen.board.new_hidden_found;
+        const std::vector<engine::Vec2> drag = dragPath(points);
+        host_.touch(engine::TouchPhase::Began, drag.front());
+        for (size_t i = 1; i < drag.size(); ++i) host_.touch(engine::TouchPhase::Moved, drag[i]);
+        host_.touch(engine::TouchPhase::Ended, drag.back());
+        traced_.insert({L, S, P, j});
+        if (!waitUntil([&] { return screen.board.new_hidden_found == before + 1; }, 2)) {
+            broken("tracing the hidden word " + hidden[static_cast<size_t>(j)] + " found nothing");
+            continue;
+        }
+        for (const HiddenRule& r : kHiddenRules) {
+            if (r.package != L || r.subPackage != S || r.puzzle != P || j < r.low || j > r.high) continue;
+            int& c = own_[static_cast<size_t>(r.quest)];
+            if (r.cap == 0 || c != r.cap) ++c;
+        }
+        noticeCheck();
+        if (!waitUntil([&] { return still(screen); }, 10))
+            return stuck("the board does not settle after a hidden word");
+    }
+    return true;
+}
+
+void AutoplayWalk::afterCompletion(play_area& screen, int rating, int before) {
+    at_[0] = screen.completion.replay_lavel_int;
+    at_[1] = screen.completion.replay_sub_level_int;
+    at_[2] = screen.completion.replay_Sub_level_sub_int;
+    const size_t L = static_cast<size_t>(std::clamp(at_[0], 1, 5));
+    // Only a better rating counts: its stars over the former ones, and a medal
+    // (a fast one too) when it is one.
+    if (rating > before) {
+        stars_[L] += std::min(rating, 3) - std::min(before, 3);
+        if (rating == 4) {
+            ++medals_[L];
+            for (const FastRule& f : kFastRules) {
+                if (f.package != at_[0]) continue;
+                int& c = own_[static_cast<size_t>(f.quest)];
+                if (screen.elapsed_seconds <= f.seconds && c != kFastCap) ++c;
+            }
+        }
+    }
+    noticeCheck();
+    checkStore();
+}
+
+void AutoplayWalk::checkStore() {
+    // Each difference once, until the key agrees again.
+    auto differs = [&](const std::string& key, int saved, int counted) {
+        const std::string seen = std::to_string(saved) + "/" + std::to_string(counted);
+        if (saved == counted) {
+            reported_.erase(key);
+        } else if (reported_[key] != seen) {
+            reported_[key] = seen;
+            broken("the saved " + key + " is " + std::to_string(saved) + ", the bot counts " +
+                   std::to_string(counted));
+        }
+    };
+    for (int L = 1; L <= 5; ++L) {
+        differs(game::packageMedalTotalKey(L), store().getIntegerForKey(game::packageMedalTotalKey(L)),
+                medals_[static_cast<size_t>(L)]);
+        differs(game::packageStarTotalKey(L), store().getIntegerForKey(game::packageStarTotalKey(L)),
+                stars_[static_cast<size_t>(L)]);
+    }
+    for (int q = 1; q <= 20; ++q) {
+        if (kPromises[static_cast<size_t>(q)].count == Count::Own)
+            differs(game::questScoreKey(q), store().getIntegerForKey(game::questScoreKey(q)),
+                    own_[static_cast<size_t>(q)]);
+        differs(game::questNoticeKey(q), store().getBoolForKey(game::questNoticeKey(q)),
+                notified_[static_cast<size_t>(q)]);
+        differs(game::questDoneKey(q), store().getBoolForKey(game::questDoneKey(q)),
+                done_[static_cast<size_t>(q)]);
+    }
+}
+
+AutoplayWalk::Detour AutoplayWalk::claimDue(play_area& screen, play_area*& next, bool last) {
+    // A sub-package's last puzzle leads on by its panel; home's Play reaches no further than Extreme.
+    if (!anyClaimable() || (!last && (at_[2] == 20 || at_[0] > 4))) return Detour::None;
+    // To the puzzle list: the completion panel's list button, or the bar's back button.
+    const bool finished = screen.completion.layer && screen.completion.layer->isVisible();
+    tapNode(finished ? screen.completion.buttons[2] : screen.hud.backButton);
+    if (!waitUntil([&] { return running<sub_level_Screen>() != nullptr; }, 8))
+        return lost("the puzzle list does not open");
+    while (true) {
+        wait(1.2);
+        auto* list = running<sub_level_Screen>();
+        if (!list) return lost("the quests screen did not return to the puzzle list");
+        tapNode(list->awardButton());
+        if (!waitUntil([&] { return running<Quest_View>() != nullptr; }, 8))
+            return lost("the award button opens no quests screen");
+        wait(1.2);
+        checkQuestsScreen();
+        if (!claimOnQuestsScreen()) break;
+        if (!waitUntil([&] { return running<sub_level_Screen>() != nullptr; }, 8))
+            return lost("the claim does not return to the puzzle list");
+        checkStore();
+    }
+    // No claimable row left: back to the list.
+    auto* quests = running<Quest_View>();
+    if (!quests) return lost("the quests screen went away");
+    tapNode(quests->backButton());
+    if (!waitUntil([&] { return running<sub_level_Screen>() != nullptr; }, 8))
+        return lost("the quests screen's back button does not return to the puzzle list");
+    if (last) return Detour::Moved;
+    return backToPlay(next) ? Detour::Moved : Detour::Stuck;
+}
+
+void AutoplayWalk::checkQuestsScreen() {
+    auto* view = running<Quest_View>();
+    if (!view) return;
+    std::vector<int> claimableQuests, inProgress, doneQuests;
+    bool rowsAsCounted = true;
+    for (int q = 1; q <= 20; ++q) {
+        const int tag = done_[static_cast<size_t>(q)] ? Quest_View::kDoneTag
+                        : claimable(q)                ? Quest_View::kClaimableTag
+                                                      : Quest_View::kInProgressTag;
+        (tag == Quest_View::kDoneTag        ? doneQuests
+         : tag == Quest_View::kClaimableTag ? claimableQuests
+                                            : inProgress)
+            .push_back(q);
+        if (view->row(q)->getTag() != tag) rowsAsCounted = false;
+        if (view->row(q)->getTag() != tag && refused_.insert(q).second)
+            broken("quest " + std::to_string(q) + " shows as " + std::to_string(view->row(q)->getTag()) +
+                   " with its counter at " + std::to_string(counter(q)) + " of " + std::to_string(target(q)) +
+                   (done_[static_cast<size_t>(q)] ? ", claimed" : ""));
+        if (kPromises[static_cast<size_t>(q)].count != Count::Own &&
+            store().getIntegerForKey(game::questScoreKey(q)) != counter(q))
+            broken("the quests screen copied " +
+                   std::to_string(store().getIntegerForKey(game::questScoreKey(q))) + " into quest " +
+                   std::to_string(q) + "'s counter, the bot counts " + std::to_string(counter(q)));
+        // Quest 13's destination has no rule of its own: it opens with Normal here.
+        const bool open = destinationOpen(q);
+        if ((Quest_level_Entry[q][2] == 1) != open)
+            broken("quest " + std::to_string(q) + "'s destination is " + (open ? "closed" : "open") +
+                   " where it should be " + (open ? "open" : "closed"));
+    }
+    std::reverse(doneQuests.begin(), doneQuests.end());
+    std::vector<int> order = claimableQuests;
+    order.insert(order.end(), inProgress.begin(), inProgress.end());
+    order.insert(order.end(), doneQuests.begin(), doneQuests.end());
+    // (A row shown otherwise is reported above, once.)
+    if (rowsAsCounted && !std::equal(order.begin(), order.end(), view->order().begin()))
+        broken("the quests screen's order is not claimable, in progress, done");
+}
+
+bool AutoplayWalk::claimOnQuestsScreen() {
+    auto* view = running<Quest_View>();
+    if (!view) return false;
+    const int q = view->order()[0];
+    if (view->row(q)->getTag() != Quest_View::kClaimableTag) return false;
+    tapNode(view->row(q));
+    const int reward = kPromises[static_cast<size_t>(q)].reward;
+    auto panelIn = [&] {
+        const engine::Layer* panel = view->panel();
+        return panel && view->claimButton() && panel->getNumberOfRunningActions() == 0 && !view->tapLocked();
+    };
+    if (!waitUntil(panelIn, 4)) {
+        stuck("quest " + std::to_string(q) + "'s row opens no reward panel");
+        return false;
+    }
+    if (view->panelIndex() != Quest_View::kRewardPanel + reward)
+        broken("quest " + std::to_string(q) + "'s reward panel offers " +
+               std::to_string(view->panelIndex() - Quest_View::kRewardPanel) + " hints, not " +
+               std::to_string(reward));
+    const int before = game::hintBalance();
+    tapNode(view->claimButton());
+    wait(0.2);
+    if (game::hintBalance() != before + reward)
+        broken("claiming quest " + std::to_string(q) + " took the hints from " + std::to_string(before) +
+               " to " + std::to_string(game::hintBalance()) + ", its reward is " + std::to_string(reward));
+    done_[static_cast<size_t>(q)] = true;
+    earned_ += reward;
+    log_ << "autoplay: quest " << q << " claimed (" << reward << " hints)\n";
+    return true;
+}
+
+bool AutoplayWalk::backToPlay(play_area*& next) {
+    auto* list = running<sub_level_Screen>();
+    if (!list) return stuck("no puzzle list to leave");
+    wait(1.2);
+    tapNode(list->backButton());
+    if (!waitUntil([&] { return running<level_Screen>() != nullptr; }, 10))
+        return stuck("the puzzle list's back button leads to no package screen");
+    wait(1.5);
+    tapNode(running<level_Screen>()->backButton());
+    if (!waitUntil([&] { return running<Main_Screen>() != nullptr; }, 8))
+        return stuck("the package screen's back button does not go home");
+    wait(2.5);  // the home screen's entrance
+    tapNode(running<Main_Screen>()->playButton());
+    if (!waitUntil([&] { return (next = running<play_area>()) != nullptr; }, 5))
+        return stuck("Play opened no puzzle");
+    return true;
+}
+
+template <class T>
+T* AutoplayWalk::running() const {
+    auto& director = engine::Director::getInstance();
+    auto* scene = director.getRunningScene();
+    if (scene == nullptr || scene->getChildrenCount() == 0 || director.isInTransition()) return nullptr;
+    return dynamic_cast<T*>(scene->getChildren().front().get());
+}
+
+void AutoplayWalk::frame() {
+    host_.frame();
+    report_.seconds += kFrame;
+}
+
+void AutoplayWalk::wait(double seconds) {
+    for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n && !host_.stopped(); ++i) frame();
+}
+
+template <class F>
+bool AutoplayWalk::waitUntil(F done, double maxSeconds) {
+    for (int i = 0, n = static_cast<int>(maxSeconds * 60); i < n; ++i) {
+        if (done()) return true;
+        if (host_.stopped()) return false;
+        frame();
+    }
+    return done();
+}
+
+void AutoplayWalk::tapNode(const engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Vec2 p = node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
+    host_.touch(engine::TouchPhase::Began, p);
+    host_.touch(engine::TouchPhase::Ended, p);
+}
+
+std::string AutoplayWalk::where() const {
+    return "puzzle " + std::to_string(at_[0]) + "/" + std::to_string(at_[1]) + "/" + std::to_string(at_[2]);
+}
+
+AutoplayWalk::Detour AutoplayWalk::lost(const std::string& why) {
+    broken(why);
+    return Detour::Stuck;
+}
+
+bool AutoplayWalk::stuck(const std::string& why) {
+    broken(why);
+    return false;
+}
+
+void AutoplayWalk::broken(const std::string& what) {
+    report_.broken.push_back(where() + ": " + what);
+    log_ << "autoplay: " << report_.broken.back() << "\n";
+}
+
+}  // namespace program

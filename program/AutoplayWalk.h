@@ -1,0 +1,108 @@
+#pragma once
+// The bot's quests, beside its route through the puzzles (touches only, like
+// the route; nothing here writes a key).
+//
+// It keeps its own account of every quest's counter from what it did: the
+// medals and stars it won in each package (from the ratings its attempts
+// give), its medals won fast (in Easy within
+// 30 s, in Normal within 40 s, each counter stopping at 30) and the hidden
+// words it traced in the ten puzzles that advance a quest (it traces every
+// hidden word of those puzzles that the board shows, so the index ranges and
+// caps are tried too). From that account it checks:
+//   - each quest counter in the save, after every completion;
+//   - the notices: at the end of a completion or a new hidden word, the first
+//     quest not claimed whose counter equals its target exactly gets its
+//     notice, once;
+//   - on the quests screen: the row of every quest (claimable exactly when
+//     its counter has reached its target, done once claimed, in progress
+//     otherwise), the order of the list, the counters copied from the package
+//     totals and the destination buttons' open flags;
+//   - each claim: the reward panel offers the quest's reward, and the claim
+//     adds exactly that to the hint balance (the route's ledger counts it).
+// When a quest is claimable it leaves the finished puzzle by the puzzle list,
+// opens the quests screen by the award button, claims each claimable quest
+// (each claim returns to the list) and comes back by the package screen, home
+// and Play.
+
+#include <array>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "program/Autoplay.h"
+#include "program/Script.h"
+
+class play_area;
+namespace engine {
+class Node;
+}
+
+namespace program {
+
+class AutoplayWalk {
+  public:
+    AutoplayWalk(ScriptHost& host, AutoplayReport& report, std::ostream& log);
+
+    // Reads the quest state the save holds at the start (the home screen is up).
+    void start();
+
+    // Hints earned by claims so far.
+    int hintsEarned() const { return earned_; }
+
+    // With the board still: traces each hidden word of a quest puzzle that
+    // can be traced on the board as it stands and was not traced yet. False
+    // when the game stops answering.
+    bool traceHiddenWords(play_area& screen);
+
+    // After the completion panel is up, with the rating the bot's attempts
+    // give and the puzzle's best rating before: the medal, stars and fast
+    // medal in the account, then the counters and notices checked.
+    void afterCompletion(play_area& screen, int rating, int before);
+
+    enum class Detour { None, Moved, Stuck };
+    // After a completion: when a quest is claimable (and the puzzle is not a
+    // sub-package's last, whose panel leads on), claims every claimable
+    // quest and opens the next puzzle by home and Play (`next`). With `last`
+    // it claims whatever is claimable and stays on the puzzle list.
+    Detour claimDue(play_area& screen, play_area*& next, bool last = false);
+
+  private:
+    int counter(int quest) const;
+    bool claimable(int quest) const { return !done_[quest] && counter(quest) >= target(quest); }
+    static int target(int quest);
+    void noticeCheck();
+    bool anyClaimable() const;
+    void checkStore();
+    bool claimOnQuestsScreen();
+    void checkQuestsScreen();
+    bool backToPlay(play_area*& next);
+
+    template <class T>
+    T* running() const;
+    void frame();
+    void wait(double seconds);
+    template <class F>
+    bool waitUntil(F done, double maxSeconds);
+    void tapNode(const engine::Node* node);
+    std::string where() const;
+    bool stuck(const std::string& why);
+    Detour lost(const std::string& why);
+    void broken(const std::string& what);
+
+    ScriptHost& host_;
+    AutoplayReport& report_;
+    std::ostream& log_;
+    std::array<int, 6> medals_{}, stars_{};  // by package 1..5
+    std::array<int, 21> own_{};              // "Quest_Complate_Score%d" of the quests with their own counter
+    std::array<bool, 21> done_{}, notified_{};
+    std::map<std::string, std::string> reported_;  // differences in the save already reported
+    std::set<int> refused_;  // quests whose row showed otherwise than counted (reported once)
+    std::set<std::tuple<int, int, int, int>>
+        traced_;  // hidden words traced: package, sub-package, puzzle, index
+    int earned_ = 0;
+    int at_[3] = {};  // the puzzle last completed
+};
+
+}  // namespace program

@@ -18,7 +18,7 @@ sizes="640x1136 1080x2340 1536x2048"
 # The screens kept: one of each kind a player meets.
 screens="splash home daily_panel help_page_1 puzzle_first completion words_list_after help_chooser
 shop shop_demo_video puzzle_list quests quest_detail loading package_easy settings video_offer
-package_complete package_normal_lock_view"
+package_complete package_normal_lock_view daily_puzzle daily_gift"
 
 rm -rf "$out/render" "$out/diff"
 mkdir -p "$out/render" "$out/diff"

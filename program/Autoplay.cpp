@@ -127,7 +127,7 @@ class Bot {
         firstCompletionDone_ = store().getBoolForKey(game::kFirstCompletionKey);
         hintFreeAtStart_ = store().getIntegerForKey(game::kHintFreeCompletionsKey);
         progress_ = progressSnapshot(dailyKeys_);
-        walk_.start();
+        if (!(home = walk_.start())) return stuck("the walk through the menus did not come back home");
         if (limit == kAutoplayDaily) return playDays(1) && !brokenAny();
 
         play_area* screen = playFromHome(home);
@@ -198,9 +198,10 @@ class Bot {
         }
         return done();
     }
-    // A screen of type T is running (a new one, not `old`) and has had a
-    // second to take touches. Once `old` is gone a new screen may stand at
-    // its address: any screen of type T is then a new one.
+    // A screen of type T is running (a new one, not `old`, which must still
+    // be alive here) and has had a second to take touches. Once `old` is gone
+    // a new screen may stand at its address: any screen of type T is then a
+    // new one.
     template <class T>
     T* waitFor(double maxSeconds, const engine::Node* old = nullptr) {
         const std::weak_ptr<const engine::Node> before =
@@ -484,7 +485,7 @@ class Bot {
         for (int guard = 0; screen.board.found_word_count < static_cast<int>(words.size()); ++guard) {
             if (guard > 3 * static_cast<int>(words.size())) return stuck("the words never run out");
             if (!waitUntil([&] { return settled(screen); }, 5)) return stuck("the board does not settle");
-            if (!daily && !walk_.traceHiddenWords(screen)) return false;
+            if (!daily && !walk_.beforeWord(screen)) return false;
             if (!waitUntil([&] { return settled(screen); }, 5)) return stuck("the board does not settle");
             size_t j = 0;
             std::vector<int> path;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Loading_Screen.h"
+#include "daily/daily_puzzle.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Plist.h"
@@ -16,12 +17,17 @@
 #include "game/Hints.h"
 #include "game/LevelData.h"
 #include "game/Progress.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "puzzle/play_area.h"
+#include "quests/LocalPlayServices.h"
 #include "quests/QuestTable.h"
 #include "quests/Quest_View.h"
 #include "screens/Main_Screen.h"
+#include "screens/Setting_view.h"
+#include "screens/Shop_Screen.h"
 #include "screens/level_Screen.h"
 #include "screens/sub_level_Screen.h"
+#include "ui/Layout.h"
 #include "ui/Metrics.h"
 
 namespace program {
@@ -165,7 +171,7 @@ bool still(const play_area& screen) {
 AutoplayWalk::AutoplayWalk(ScriptHost& host, AutoplayReport& report, std::ostream& log)
     : host_(host), report_(report), log_(log) {}
 
-void AutoplayWalk::start() {
+Main_Screen* AutoplayWalk::start() {
     for (int L = 1; L <= 5; ++L) {
         medals_[static_cast<size_t>(L)] = store().getIntegerForKey(game::packageMedalTotalKey(L));
         stars_[static_cast<size_t>(L)] = store().getIntegerForKey(game::packageStarTotalKey(L));
@@ -180,6 +186,334 @@ void AutoplayWalk::start() {
             broken("quest " + std::to_string(q) + "'s target in the level data is " + std::to_string(number) +
                    ", not " + std::to_string(target(q)));
     }
+    if (store().getBoolForKey(game::kFirstCompletionKey) ||
+        store().getIntegerForKey(game::kWordTotalKey) != 0)
+        return home(false);
+    walking_ = true;
+    if (!tourMenus() || !tourPackages()) return nullptr;
+    log_ << "autoplay: the menus walked: home's panels, settings, shop, exit question, the three packages, "
+            "quests, puzzle list, daily puzzle\n";
+    return home();
+}
+
+template <class F>
+bool AutoplayWalk::expect(F acted, double seconds, const std::string& what) {
+    if (waitUntil(acted, seconds)) return true;
+    broken(what);
+    return false;
+}
+
+void AutoplayWalk::tapAt(engine::Vec2 world) {
+    host_.touch(engine::TouchPhase::Began, world);
+    host_.touch(engine::TouchPhase::Ended, world);
+}
+
+void AutoplayWalk::tapPopup(float x, float y) {
+    tapAt({GameLayerPositionX + x, GameLayerPositionY + y});
+}
+
+void AutoplayWalk::backKey() {
+    host_.key(engine::KeyCode::Back, true);
+    host_.key(engine::KeyCode::Back, false);
+}
+
+// The home screen on top, after its entrance (touches from 1 s on).
+Main_Screen* AutoplayWalk::home(bool entrance) {
+    if (!waitUntil([&] { return running<Main_Screen>() != nullptr; }, 8)) return nullptr;
+    if (entrance) wait(2.5);
+    return running<Main_Screen>();
+}
+
+// Home's panels and the screens of its bar: each tap must open what it
+// names, and each way back must lead home again.
+bool AutoplayWalk::tourMenus() {
+    at_[0] = at_[1] = at_[2] = 0;
+    Main_Screen* h = home(false);
+    if (!h) return stuck("no home screen");
+    auto panel = [&](int code) {
+        return [&h, code] { return issubPopupOpen && h->popupCode() == code && !h->tapLocked(); };
+    };
+    auto closed = [&] { return !issubPopupOpen && !h->tapLocked(); };
+    // The daily panel, the lock panel of a locked daily puzzle over it; the back key closes it.
+    tapNode(h->barButton(8));
+    if (!expect(panel(Main_Screen::kDailyPanel), 2, "home's daily button opens no daily panel")) return false;
+    if (h->dailyButton(2)->getTag() == Main_Screen::kLockedTag) {
+        tapNode(h->dailyButton(2));
+        if (!expect(panel(Main_Screen::kDailyLock), 2, "a locked daily puzzle shows no lock panel"))
+            return false;
+        tapNode(h->dailyLockOkButton());
+        if (!expect(panel(Main_Screen::kDailyPanel), 2,
+                    "the lock panel's OK does not return to the daily panel"))
+            return false;
+    }
+    wait(0.5);
+    backKey();
+    if (!expect(closed, 2, "the back key does not close the daily panel")) return false;
+    // The game services: sign in, the achievements and the leaderboards (each a
+    // list over the screen that a tap closes), sign out, close.
+    tapNode(h->barButton(5));
+    if (!expect(panel(Main_Screen::kServicesPanel), 2, "home's services button opens no panel")) return false;
+    auto overlay = [&](bool shown) {
+        return [shown] {
+            engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+            bool found = false;
+            for (const auto& child : scene->getChildren())
+                found = found || child->getName() == quests::LocalPlayServices::kOverlayName;
+            return found == shown;
+        };
+    };
+    tapNode(h->signButton());
+    if (!expect([&] { return h->signButton()->getTag() == Main_Screen::kSignedInTag && !h->tapLocked(); }, 2,
+                "the sign-in button does not sign in"))
+        return false;
+    for (engine::Sprite* button : {h->achievementsButton(), h->leaderboardsButton()}) {
+        tapNode(button);
+        if (!expect(overlay(true), 1, "the services panel's achievements or leaderboards show nothing"))
+            return false;
+        wait(0.9);
+        tapAt(ui::viewPoint(320, 568));
+        if (!expect(overlay(false), 1, "a tap does not close the achievements or leaderboards")) return false;
+        wait(0.5);
+    }
+    tapNode(h->signButton());
+    if (!expect([&] { return h->signButton()->getTag() == Main_Screen::kSignedOutTag && !h->tapLocked(); }, 2,
+                "the sign-out button does not sign out"))
+        return false;
+    tapNode(h->servicesCloseButton());
+    if (!expect(closed, 2, "the services panel's close does not close it")) return false;
+    wait(0.5);
+    // Settings: the audio switch twice, the help pages, back home.
+    tapNode(h->barButton(1));
+    if (!expect([&] { return running<Setting_view>() != nullptr; }, 3,
+                "home's settings button opens nothing"))
+        return false;
+    wait(1.0);
+    Setting_view* settings = running<Setting_view>();
+    const bool music = isMusicOn;
+    for (int i = 0; i < 2; ++i) {
+        tapPopup(320, 650);
+        wait(0.2);
+        if (isMusicOn == (i == 0 ? music : !music)) broken("the settings' audio switch does not switch");
+    }
+    tapPopup(320, 510);
+    if (!expect([&] { return settings->help() != nullptr && issubPopupOpen && !settings->tapLocked(); }, 2,
+                "the settings' help opens no pages"))
+        return false;
+    for (int page = 1; page < settings->help()->pageCount(); ++page) {
+        tapNode(settings->help()->nextButton());
+        wait(0.9);
+        if (settings->help()->page() != page)
+            broken("the help's NEXT does not turn to page " + std::to_string(page + 1));
+    }
+    tapNode(settings->help()->closeButton());
+    if (!expect([&] { return !issubPopupOpen && !settings->tapLocked(); }, 2,
+                "the help's close does not close it"))
+        return false;
+    tapNode(settings->backButton());
+    if (!(h = home())) return stuck("the settings' back does not go home");
+    // The shop over home: its video box's popup, closed; back pops the shop.
+    tapNode(h->barButton(6));
+    if (!expect([&] { return running<Shop_Screen>() != nullptr && Shop_open; }, 3,
+                "home's shop button opens no shop"))
+        return false;
+    wait(0.5);
+    tapPopup(320, 810);
+    if (!expect([&] { return issubPopupOpen; }, 2, "the shop's video box opens no popup")) return false;
+    wait(1.6);
+    tapPopup(435, 425);
+    if (!expect([&] { return !issubPopupOpen; }, 2, "the shop's video popup does not close")) return false;
+    wait(1.0);
+    tapAt(ui::viewPointTop(63, 1076));
+    if (!expect([&] { return running<Main_Screen>() == h && !Shop_open; }, 3,
+                "the shop's back does not return home"))
+        return false;
+    wait(1.2);
+    // The exit question: the back key asks it (answered "Play on" headless).
+    auto* backend = dynamic_cast<platform::HeadlessBackend*>(&engine::Director::getInstance().getBackend());
+    const size_t asked = backend ? backend->questions().size() : 0;
+    backKey();
+    wait(0.2);
+    if (!backend || backend->questions().size() != asked + 1 || running<Main_Screen>() != h)
+        broken("the back key at home does not ask whether to leave");
+    wait(0.5);
+    // Daily puzzle 1 from the daily panel, and its back button home.
+    tapNode(h->barButton(8));
+    if (!expect(panel(Main_Screen::kDailyPanel), 2, "home's daily button opens no daily panel")) return false;
+    tapNode(h->dailyButton(1));
+    if (!expect([&] { return running<daily_puzzle>() != nullptr; }, 4, "daily puzzle 1 does not open"))
+        return false;
+    wait(1.5);
+    tapNode(running<daily_puzzle>()->hud.backButton);
+    if (!home()) return stuck("the daily puzzle's back does not go home");
+    return true;
+}
+
+// The package buttons: Easy's package screen, its quests screen (help and a
+// quest's detail), a puzzle list and its quests screen, back home; Normal and
+// Hard while they are closed: the information panel, the lock view, the jump
+// to an open package, the back key.
+bool AutoplayWalk::tourPackages() {
+    Main_Screen* h = home(false);
+    auto package = [&](const char* title) {
+        return [this, title] {
+            auto* screen = running<level_Screen>();
+            return screen && screen->title()->getString() == title;
+        };
+    };
+    tapNode(h->packageButton(1));
+    if (!expect(package("Easy"), 8, "home's Easy button opens no Easy package screen")) return false;
+    wait(1.1);
+    tapNode(running<level_Screen>()->awardButton());
+    if (!expect([&] { return running<Quest_View>() != nullptr; }, 3,
+                "the package screen's award opens no quests"))
+        return false;
+    wait(1.2);
+    Quest_View* view = running<Quest_View>();
+    checkQuestsScreen();
+    tapNode(view->helpButton());
+    if (!expect([&] { return view->panelOkButton() != nullptr && !view->tapLocked(); }, 2,
+                "the quests screen's help opens no panel"))
+        return false;
+    tapNode(view->panelOkButton());
+    if (!expect([&] { return !issubPopupOpen && !view->tapLocked(); }, 3,
+                "the quest help's OK does not close it"))
+        return false;
+    const int q = view->order()[0];
+    tapNode(view->row(q));
+    if (!expect([&] { return view->destinationButton() != nullptr && !view->tapLocked(); }, 2,
+                "quest " + std::to_string(q) + "'s row opens no detail"))
+        return false;
+    if ((view->destinationButton()->getTag() != Quest_View::kInactiveTag) != destinationOpen(q))
+        broken("quest " + std::to_string(q) + "'s destination button is " +
+               (destinationOpen(q) ? "inactive" : "active") + " on a fresh start");
+    tapNode(view->panelCloseButton());
+    if (!expect([&] { return !issubPopupOpen && !view->tapLocked(); }, 3,
+                "the quest detail's close does not close it"))
+        return false;
+    tapNode(view->backButton());
+    if (!expect(package("Easy"), 8, "the quests screen's back does not return to Easy")) return false;
+    wait(1.5);
+    tapNode(running<level_Screen>()->row(1));
+    if (!expect([&] { return running<sub_level_Screen>() != nullptr; }, 3,
+                "Easy's first row opens no puzzle list"))
+        return false;
+    wait(1.2);
+    tapNode(running<sub_level_Screen>()->awardButton());
+    if (!expect([&] { return running<Quest_View>() != nullptr; }, 3,
+                "the puzzle list's award opens no quests"))
+        return false;
+    wait(1.2);
+    tapNode(running<Quest_View>()->backButton());
+    if (!expect([&] { return running<sub_level_Screen>() != nullptr; }, 3,
+                "the quests screen's back does not return to the puzzle list"))
+        return false;
+    wait(1.2);
+    tapNode(running<sub_level_Screen>()->backButton());
+    if (!expect(package("Easy"), 8, "the puzzle list's back does not return to Easy")) return false;
+    wait(1.5);
+    tapNode(running<level_Screen>()->backButton());
+    if (!(h = home())) return stuck("Easy's back does not go home");
+    // Normal, closed: its information panel, the lock view and back, the jump to Easy.
+    tapNode(h->packageButton(2));
+    if (!expect(package("Normal"), 8, "home's Normal button opens no Normal package screen")) return false;
+    wait(1.1);
+    level_Screen* normal = running<level_Screen>();
+    if (normal->lockLayer() != nullptr) {
+        if (!expect([&] { return normal->popupCode() == level_Screen::kInfoPanel && !normal->tapLocked(); },
+                    2, "closed Normal shows no information panel"))
+            return false;
+        tapNode(normal->infoCloseButton());
+        if (!expect([&] { return normal->popupCode() == level_Screen::kLockView && !normal->tapLocked(); }, 2,
+                    "the information panel's close shows no lock view"))
+            return false;
+        tapNode(normal->lockPicture());
+        if (!expect([&] { return normal->popupCode() == level_Screen::kInfoPanel && !normal->tapLocked(); },
+                    2, "the lock does not bring the information panel back"))
+            return false;
+        tapNode(normal->jumpBoard());
+        if (!expect(package("Easy"), 8, "Normal's jump does not lead to Easy")) return false;
+        wait(1.5);
+    }
+    tapNode(running<level_Screen>()->backButton());
+    if (!(h = home())) return stuck("the package screen's back does not go home");
+    // Hard, closed: the back key closes its panel, then goes home.
+    tapNode(h->packageButton(3));
+    if (!expect(package("Hard"), 8, "home's Hard button opens no Hard package screen")) return false;
+    wait(1.1);
+    level_Screen* hard = running<level_Screen>();
+    if (hard->lockLayer() != nullptr) {
+        backKey();
+        if (!expect([&] { return hard->popupCode() == level_Screen::kLockView; }, 2,
+                    "the back key does not close Hard's information panel"))
+            return false;
+        wait(0.5);
+    }
+    backKey();
+    if (!home()) return stuck("the back key on Hard's package screen does not go home");
+    return true;
+}
+
+// The first puzzle's popups: the help chooser and a topic's pages over it,
+// the words list (closed by the back key), the shop over the puzzle.
+bool AutoplayWalk::tourPuzzle(play_area& screen) {
+    puzzleToured_ = true;
+    auto code = [&](int action) {
+        return [&screen, action] { return screen.action_int == action && !screen.touch_lock.isHeld(); };
+    };
+    tapNode(screen.hud.barButtons[1]);
+    if (!expect(code(50), 2, "the puzzle's Help opens no chooser")) return false;
+    tapNode(screen.popups.topicButtons[0]);
+    if (!expect([&] { return screen.action_int == 40 && screen.popups.help && !screen.touch_lock.isHeld(); },
+                2, "the help chooser's first topic opens no pages"))
+        return false;
+    wait(0.6);
+    tapNode(screen.popups.help->closeButton());
+    if (!expect(code(50), 2, "the help pages' close does not return to the chooser")) return false;
+    wait(0.6);
+    tapNode(screen.popups.chooserClose);
+    if (!expect([&] { return !issubPopupOpen && !screen.touch_lock.isHeld(); }, 2,
+                "the help chooser does not close"))
+        return false;
+    tapNode(screen.hud.barButtons[7]);
+    if (!expect([&] { return issubPopupOpen && !screen.touch_lock.isHeld(); }, 2,
+                "the words button opens no list"))
+        return false;
+    wait(0.6);
+    backKey();
+    if (!expect([&] { return !issubPopupOpen && !screen.touch_lock.isHeld(); }, 2,
+                "the back key does not close the words list"))
+        return false;
+    tapNode(screen.hud.barButtons[4]);
+    if (!expect([&] { return running<Shop_Screen>() != nullptr; }, 3, "the puzzle's Shop opens no shop"))
+        return false;
+    wait(0.5);
+    tapAt(ui::viewPointTop(63, 1076));
+    if (!expect([&] { return running<play_area>() == &screen && !Shop_open; }, 3,
+                "the shop's back does not return to the puzzle"))
+        return false;
+    wait(1.0);
+    log_ << "autoplay: the first puzzle's popups walked: help chooser, help pages, words list, shop\n";
+    return true;
+}
+
+// The first completion's words list, closed again over the panel.
+void AutoplayWalk::tourCompletion(play_area& screen) {
+    completionToured_ = true;
+    tapNode(screen.completion.buttons[1]);
+    if (!expect([&] { return screen.action_int == 8 && !screen.touch_lock.isHeld(); }, 2,
+                "the completion panel's words button opens no list"))
+        return;
+    wait(0.6);
+    tapNode(screen.wordsList.close);
+    expect([&] { return screen.action_int == 1 && !screen.touch_lock.isHeld(); }, 2,
+           "the words list's close does not return to the completion panel");
+    wait(0.6);
+    log_ << "autoplay: the completion panel's words list walked\n";
+}
+
+bool AutoplayWalk::beforeWord(play_area& screen) {
+    if (walking_ && !puzzleToured_ && !tourPuzzle(screen)) return false;
+    return traceHiddenWords(screen);
 }
 
 int AutoplayWalk::target(int quest) {
@@ -274,6 +608,7 @@ void AutoplayWalk::afterCompletion(play_area& screen, int rating, int before) {
     }
     noticeCheck();
     checkStore();
+    if (walking_ && !completionToured_) tourCompletion(screen);
 }
 
 void AutoplayWalk::checkStore() {

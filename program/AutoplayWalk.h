@@ -34,10 +34,12 @@
 #include "program/Autoplay.h"
 #include "program/Script.h"
 
+class Main_Screen;
 class play_area;
 namespace engine {
 class Node;
-}
+struct Vec2;
+}  // namespace engine
 
 namespace program {
 
@@ -45,16 +47,20 @@ class AutoplayWalk {
   public:
     AutoplayWalk(ScriptHost& host, AutoplayReport& report, std::ostream& log);
 
-    // Reads the quest state the save holds at the start (the home screen is up).
-    void start();
+    // Reads the quest state the save holds at the start (the home screen is
+    // up). On a fresh installation it then walks every screen and popup the
+    // menus lead to, once, and back home. Returns the home screen it ends
+    // on, or nullptr when a tap led nowhere.
+    Main_Screen* start();
 
     // Hints earned by claims so far.
     int hintsEarned() const { return earned_; }
 
-    // With the board still: traces each hidden word of a quest puzzle that
-    // can be traced on the board as it stands and was not traced yet. False
-    // when the game stops answering.
-    bool traceHiddenWords(play_area& screen);
+    // With the board still, before a listed word: on the first puzzle, once,
+    // its popups (help chooser and pages, words list, shop); then each
+    // hidden word of a quest puzzle that can be traced on the board as it
+    // stands and was not traced yet. False when the game stops answering.
+    bool beforeWord(play_area& screen);
 
     // After the completion panel is up, with the rating the bot's attempts
     // give and the puzzle's best rating before: the medal, stars and fast
@@ -69,6 +75,20 @@ class AutoplayWalk {
     Detour claimDue(play_area& screen, play_area*& next, bool last = false);
 
   private:
+    bool tourMenus();
+    bool tourPackages();
+    bool tourPuzzle(play_area& screen);
+    bool traceHiddenWords(play_area& screen);
+    void tourCompletion(play_area& screen);
+    // The check of one step of the walk: `acted` must become true within
+    // `seconds`; else `what` is reported.
+    template <class F>
+    bool expect(F acted, double seconds, const std::string& what);
+    void tapAt(engine::Vec2 world);
+    void tapPopup(float x, float y);
+    void backKey();
+    Main_Screen* home(bool entrance = true);
+
     int counter(int quest) const;
     bool claimable(int quest) const { return !done_[quest] && counter(quest) >= target(quest); }
     static int target(int quest);
@@ -102,6 +122,8 @@ class AutoplayWalk {
     std::set<std::tuple<int, int, int, int>>
         traced_;  // hidden words traced: package, sub-package, puzzle, index
     int earned_ = 0;
+    bool walking_ = false;  // the walk through every screen and popup is under way
+    bool puzzleToured_ = false, completionToured_ = false;
     int at_[3] = {};  // the puzzle last completed
 };
 

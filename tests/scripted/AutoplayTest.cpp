@@ -6,7 +6,9 @@
 // ratings, the totals, the achievements and the quests along the way (it
 // claims each quest it makes claimable: in Easy 1/1 the first medal's and
 // the hidden words of 1/1/12, in Normal those of 2/1/20, in Hard that of
-// 3/1/7); any broken rule fails the run.
+// 3/1/7); any broken rule fails the run. From the fresh installation it
+// first opens every screen and popup of the menus once, and the first
+// puzzle's and first completion's popups.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -73,7 +75,8 @@ TEST_F(AutoplayTest, ASubPackageOfEachPackage) {
          {},
          "20",
          {"sub-package 1/1 done", "autoplay: 20 puzzles (1 sub-packages", "quest 1 claimed",
-          "quest 2 claimed"}},
+          "quest 2 claimed", "the menus walked", "the first puzzle's popups walked",
+          "the completion panel's words list walked"}},
         {"Normal",
          {{"level_info_1", 9}, {"level_info_2", 1}},
          "20",

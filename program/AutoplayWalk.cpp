@@ -191,8 +191,8 @@ Main_Screen* AutoplayWalk::start() {
         return home(false);
     walking_ = true;
     if (!tourMenus() || !tourPackages()) return nullptr;
-    log_ << "autoplay: the menus walked: home's panels, settings, shop, exit question, the three packages, "
-            "quests, puzzle list, daily puzzle\n";
+    log_ << "autoplay: the menus walked: home's panels, links and share, settings, shop, exit question, the "
+            "three packages, quests, puzzle list, daily puzzle\n";
     return home();
 }
 
@@ -282,6 +282,19 @@ bool AutoplayWalk::tourMenus() {
     tapNode(h->servicesCloseButton());
     if (!expect(closed, 2, "the services panel's close does not close it")) return false;
     wait(0.5);
+    // More games, the maker's page (each opens a link) and share (the link
+    // to the store page, handed to the host: a message on the desktop).
+    auto* backend = dynamic_cast<platform::HeadlessBackend*>(&engine::Director::getInstance().getBackend());
+    if (!backend) return stuck("the walk needs the headless backend");
+    for (int j = 2; j <= 4; ++j) {
+        const size_t links = backend->openedURLs().size(), messages = backend->messageBoxes().size();
+        tapNode(h->barButton(j));
+        wait(1.1);
+        const bool acted = j < 4 ? backend->openedURLs().size() == links + 1
+                                 : backend->messageBoxes().size() == messages + 1;
+        if (!acted)
+            broken("home's bar button " + std::to_string(j) + (j < 4 ? " opens no link" : " shares nothing"));
+    }
     // Settings: the audio switch twice, the help pages, back home.
     tapNode(h->barButton(1));
     if (!expect([&] { return running<Setting_view>() != nullptr; }, 3,
@@ -329,11 +342,10 @@ bool AutoplayWalk::tourMenus() {
         return false;
     wait(1.2);
     // The exit question: the back key asks it (answered "Play on" headless).
-    auto* backend = dynamic_cast<platform::HeadlessBackend*>(&engine::Director::getInstance().getBackend());
-    const size_t asked = backend ? backend->questions().size() : 0;
+    const size_t asked = backend->questions().size();
     backKey();
     wait(0.2);
-    if (!backend || backend->questions().size() != asked + 1 || running<Main_Screen>() != h)
+    if (backend->questions().size() != asked + 1 || running<Main_Screen>() != h)
         broken("the back key at home does not ask whether to leave");
     wait(0.5);
     // Daily puzzle 1 from the daily panel, and its back button home.
@@ -794,6 +806,7 @@ void AutoplayWalk::tapNode(const engine::Node* node) {
 }
 
 std::string AutoplayWalk::where() const {
+    if (at_[0] == 0) return "the menus";
     return "puzzle " + std::to_string(at_[0]) + "/" + std::to_string(at_[1]) + "/" + std::to_string(at_[2]);
 }
 

@@ -1,14 +1,23 @@
 #pragma once
-// The bot's quests, beside its route through the puzzles (touches only, like
-// the route; nothing here writes a key).
+// The bot's walk beside its route through the puzzles: every screen and
+// popup once, and the quests (touches and the back key only, like the route;
+// nothing here writes a key).
 //
-// It keeps its own account of every quest's counter from what it did: the
-// medals and stars it won in each package (from the ratings its attempts
-// give), its medals won fast (in Easy within
-// 30 s, in Normal within 40 s, each counter stopping at 30) and the hidden
-// words it traced in the ten puzzles that advance a quest (it traces every
-// hidden word of those puzzles that the board shows, so the index ranges and
-// caps are tried too). From that account it checks:
+// The walk: from a fresh installation, before Play, home's panels and bar
+// buttons, settings and its help pages, the shop, the exit question, the
+// three package screens (Normal and Hard closed), the quests screen with its
+// help and a quest's detail, a puzzle list and its quests, daily puzzle 1;
+// then the first puzzle's help chooser, help pages, words list and shop, and
+// the first completion's words list. Each tap must open what it names and
+// each way back must lead back.
+//
+// The quests: it keeps its own account of every quest's counter from what
+// it did: the medals and stars it won in each package (from the ratings its
+// attempts give), its medals won fast (in Easy within 30 s, in Normal within
+// 40 s, each counter stopping at 30) and the hidden words it traced in the
+// ten puzzles that advance a quest (it traces every hidden word of those
+// puzzles that the board shows, so the index ranges and caps are tried too).
+// From that account it checks:
 //   - each quest counter in the save, after every completion;
 //   - the notices: at the end of a completion or a new hidden word, the first
 //     quest not claimed whose counter equals its target exactly gets its

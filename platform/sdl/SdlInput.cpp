@@ -14,9 +14,8 @@ InputSink directorInputSink(engine::Director& director) {
     return sink;
 }
 
-void SdlInput::setViewport(engine::Rect area, engine::Size window, engine::Size visibleSize) {
+void SdlInput::setViewport(engine::Rect area, engine::Size visibleSize) {
     area_ = area;
-    window_ = window;
     visible_ = visibleSize;
 }
 
@@ -77,7 +76,7 @@ bool SdlInput::handle(const SDL_Event& e, const InputSink& sink) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
-            const engine::Vec2 p = fromWindow(e.tfinger.x * window_.width, e.tfinger.y * window_.height);
+            const engine::Vec2 p{e.tfinger.x * visible_.width, (1.0f - e.tfinger.y) * visible_.height};
             auto it = touches_.find(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
                 if (it != touches_.end()) return true;

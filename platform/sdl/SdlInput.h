@@ -7,11 +7,14 @@
 // button is one touch; each finger is a touch of its own. Escape, Backspace
 // and the Android back key are the back key.
 //
-// Coordinates: SDL reports mouse positions in window coordinates and finger
-// positions normalised over the window. The game's picture fills one area of
-// the window (letterboxed to the device's proportions); this class maps that
-// area onto world space (design units of the visible area, y up). Points in
-// the bars map past the visible area's edges.
+// Coordinates: the game's picture fills one area of the window (letterboxed
+// to the device's proportions), which the window makes its renderer's
+// viewport. SDL reports mouse positions in window coordinates, which this
+// class maps from that area onto world space (design units of the visible
+// area, y up; points in the bars map past the visible area's edges). SDL's
+// renderer reports finger positions already normalised over its viewport
+// (those in the bars clamped to its edges); they map straight onto the
+// visible area.
 
 #include <SDL.h>
 
@@ -39,9 +42,8 @@ InputSink directorInputSink(engine::Director& director);
 class SdlInput {
   public:
     // Where the game's picture lies in the window, in window coordinates
-    // (origin at the top-left corner, y down), the window's size in those
-    // coordinates, and the visible area in design units.
-    void setViewport(engine::Rect area, engine::Size window, engine::Size visibleSize);
+    // (origin at the top-left corner, y down), and the visible area in design units.
+    void setViewport(engine::Rect area, engine::Size visibleSize);
     // Handles a pointer or key event; returns false for events of other kinds.
     bool handle(const SDL_Event& event, const InputSink& sink);
     // Cancels every touch in progress (the window lost focus or went away).
@@ -58,7 +60,6 @@ class SdlInput {
 
     bool logging_ = false;
     engine::Rect area_{0.0f, 0.0f, 640.0f, 1136.0f};
-    engine::Size window_{640.0f, 1136.0f};
     engine::Size visible_{640.0f, 1136.0f};
     struct Active {
         int id = 0;

@@ -242,7 +242,6 @@ bool SdlWindow::pollEvents(engine::Director& director, bool deliverInput) {
     const float ky = outH > 0 ? static_cast<float>(winH) / outH : 1.0f;
     const SDL_Rect area = drawingArea();
     input_.setViewport(engine::Rect(area.x * kx, area.y * ky, area.w * kx, area.h * ky),
-                       engine::Size(static_cast<float>(winW), static_cast<float>(winH)),
                        director.getVisibleSize());
     const InputSink sink = deliverInput ? directorInputSink(director) : InputSink{};
     bool open = true;

@@ -23,7 +23,7 @@ class SdlInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // A window of 320 x 568 showing a 640 x 1136 visible area over all of it.
-        input.setViewport(engine::Rect(0, 0, 320, 568), {320, 568}, {640, 1136});
+        input.setViewport(engine::Rect(0, 0, 320, 568), {640, 1136});
         sink.touches = [this](TouchPhase phase, const std::vector<engine::Touch>& ts) {
             for (const auto& t : ts) touches.push_back({phase, t.id, t.location});
         };
@@ -114,8 +114,8 @@ TEST_F(SdlInputTest, EventsSynthesisedFromTheOtherDeviceAreDropped) {
 }
 
 TEST_F(SdlInputTest, FingersAreSeparateTouchesWithTheirOwnIds) {
-    // Finger positions arrive normalised over the window, which the picture
-    // fills here.
+    // Finger positions arrive normalised over the renderer's viewport (the
+    // picture's area); they map straight onto the visible area.
     feed(finger(SDL_FINGERDOWN, 100, 0.25f, 0.5f));
     feed(finger(SDL_FINGERDOWN, 200, 0.75f, 0.5f));
     feed(finger(SDL_FINGERMOTION, 100, 0.25f, 0.75f));
@@ -143,18 +143,18 @@ TEST_F(SdlInputTest, FingersAreSeparateTouchesWithTheirOwnIds) {
 
 TEST_F(SdlInputTest, PointsOfALetterboxedPictureMapOntoTheVisibleArea) {
     // A 600 x 600 window: the picture is 338 x 600 in the middle, bars left and right.
-    input.setViewport(engine::Rect(131, 0, 338, 600), {600, 600}, {640, 1136});
+    input.setViewport(engine::Rect(131, 0, 338, 600), {640, 1136});
     const struct {
         bool finger;
-        float x, y;  // window coordinates, or normalised over the window for a finger
+        float x, y;  // window coordinates; for a finger, normalised over the picture's area
         engine::Vec2 expected;
     } cases[] = {
-        {false, 131, 0, {0, 1136}},           // the picture's top-left corner
-        {false, 300, 300, {320, 568}},        // its middle
-        {false, 469, 600, {640, 0}},          // its bottom-right corner
-        {false, 65, 300, {-125, 568}},        // in the left bar: past the edge
-        {true, 0.5f, 0.5f, {320, 568}},       // a finger in the middle
-        {true, 0.78167f, 0.0f, {640, 1136}},  // a finger at the top-right corner
+        {false, 131, 0, {0, 1136}},       // the picture's top-left corner
+        {false, 300, 300, {320, 568}},    // its middle
+        {false, 469, 600, {640, 0}},      // its bottom-right corner
+        {false, 65, 300, {-125, 568}},    // in the left bar: past the edge
+        {true, 0.5f, 0.5f, {320, 568}},   // a finger in the middle
+        {true, 1.0f, 0.0f, {640, 1136}},  // a finger at the top-right corner
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.finger ? "finger " : "mouse ") << c.x << "," << c.y);

@@ -172,7 +172,7 @@ TEST_F(SdlWindowTest, TheGameIsDrawnAtTheWindowsPixelSizeInALetterboxedArea) {
     EXPECT_EQ(differing, 0) << "of " << area.w * area.h << " pixels";
     for (int x : {0, 80, 419, 499}) EXPECT_EQ(windowPixel(x, 300), (engine::Color4B{0, 0, 0, 255})) << x;
 
-    // A click in the middle of the area is the middle of the screen.
+    // A click or a tap in the middle of the area is the middle of the screen.
     std::vector<engine::Vec2> began;
     auto listener = std::make_shared<engine::TouchListener>();
     listener->onTouchBegan = [&](const engine::Touch& t) {
@@ -182,10 +182,27 @@ TEST_F(SdlWindowTest, TheGameIsDrawnAtTheWindowsPixelSizeInALetterboxedArea) {
     scene->addChild(engine::Layer::create())->addTouchListener(listener);
     pushClick(SDL_MOUSEBUTTONDOWN, 250, 300);
     pushClick(SDL_MOUSEBUTTONUP, 250, 300);
+    // Fingers come normalised over the window; SDL's renderer puts them over
+    // its viewport: the middle, and the area's top-left corner.
+    for (const SDL_FPoint at : {SDL_FPoint{0.5f, 0.5f}, SDL_FPoint{81.0f / 500.0f, 0.0f}}) {
+        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = 3;
+            e.tfinger.x = at.x;
+            e.tfinger.y = at.y;
+            e.tfinger.windowID = SDL_GetWindowID(window_->window());
+            SDL_PushEvent(&e);
+        }
+    }
     ASSERT_TRUE(window_->pollEvents(director()));
-    ASSERT_EQ(began.size(), 1u);
-    EXPECT_NEAR(began[0].x, 320.0f, 2.0f);
-    EXPECT_NEAR(began[0].y, 568.0f, 2.0f);
+    ASSERT_EQ(began.size(), 3u);
+    const engine::Vec2 expected[] = {{320, 568}, {320, 568}, {0, 1136}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(began[i].x, expected[i].x, 2.0f) << i;
+        EXPECT_NEAR(began[i].y, expected[i].y, 2.0f) << i;
+    }
 }
 
 TEST_F(SdlWindowTest, ACaptureCompletesWithTheNextFrameAtTheFrameSize) {

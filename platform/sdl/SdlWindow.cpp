@@ -104,7 +104,8 @@ SDL_Renderer* createRenderer(SDL_Window* window, RendererChoice choice, const st
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer) engine::log("window: no hardware renderer (%s); drawing in software", SDL_GetError());
         openGL = renderer ? openGLRendererString(renderer) : "";
-        if (renderer && automatic && isCpuRasterizer(openGL)) {
+        // (A page's WebGL is all a browser offers it, whatever it runs on.)
+        if (renderer && automatic && videoDriver != "emscripten" && isCpuRasterizer(openGL)) {
             engine::log("window: OpenGL is %s, which rasterises on the CPU; drawing in software",
                         openGL.c_str());
             SDL_DestroyRenderer(renderer);

@@ -552,10 +552,17 @@ bool AutoplayWalk::anyClaimable() const {
 
 // The notice: the first quest not claimed whose counter stands exactly at
 // its target, and whose notice was not shown yet.
-void AutoplayWalk::noticeCheck() {
+void AutoplayWalk::noticeCheck(const play_area& screen) {
     for (int q = 1; q <= 20; ++q)
         if (!done_[static_cast<size_t>(q)] && counter(q) == target(q) && !notified_[static_cast<size_t>(q)]) {
             notified_[static_cast<size_t>(q)] = true;
+            // The notice on the puzzle screen tells this quest.
+            const std::string text = game::levelQuest(*game::levelInfo(), q)["String_5"].asString();
+            if (screen.hud.questNoticeLabel == nullptr || screen.hud.questNoticeLabel->getString() != text)
+                broken(
+                    "quest " + std::to_string(q) + "'s notice shows \"" +
+                    (screen.hud.questNoticeLabel ? screen.hud.questNoticeLabel->getString() : std::string()) +
+                    "\"");
             return;
         }
 }
@@ -593,7 +600,7 @@ bool AutoplayWalk::traceHiddenWords(play_area& screen) {
             int& c = own_[static_cast<size_t>(r.quest)];
             if (r.cap == 0 || c != r.cap) ++c;
         }
-        noticeCheck();
+        noticeCheck(screen);
         if (!waitUntil([&] { return still(screen); }, 10))
             return stuck("the board does not settle after a hidden word");
     }
@@ -618,7 +625,7 @@ void AutoplayWalk::afterCompletion(play_area& screen, int rating, int before) {
             }
         }
     }
-    noticeCheck();
+    noticeCheck(screen);
     checkStore();
     if (walking_ && !completionToured_) tourCompletion(screen);
 }

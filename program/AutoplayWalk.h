@@ -21,7 +21,7 @@
 //   - each quest counter in the save, after every completion;
 //   - the notices: at the end of a completion or a new hidden word, the first
 //     quest not claimed whose counter equals its target exactly gets its
-//     notice, once;
+//     notice, once, and the puzzle screen's notice shows that quest's text;
 //   - on the quests screen: the row of every quest (claimable exactly when
 //     its counter has reached its target, done once claimed, in progress
 //     otherwise), the order of the list, the counters copied from the package
@@ -101,7 +101,8 @@ class AutoplayWalk {
     int counter(int quest) const;
     bool claimable(int quest) const { return !done_[quest] && counter(quest) >= target(quest); }
     static int target(int quest);
-    void noticeCheck();
+    // The notice rule, after a completion or a new hidden word on `screen`.
+    void noticeCheck(const play_area& screen);
     bool anyClaimable() const;
     void checkStore();
     bool claimOnQuestsScreen();

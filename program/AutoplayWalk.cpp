@@ -404,6 +404,34 @@ bool AutoplayWalk::tourPackages() {
         return false;
     tapNode(view->backButton());
     if (!expect(package("Easy"), 8, "the quests screen's back does not return to Easy")) return false;
+    wait(1.1);
+    // Once more, and this time the open destination of a package quest: its package screen.
+    tapNode(running<level_Screen>()->awardButton());
+    if (!expect([&] { return running<Quest_View>() != nullptr; }, 3,
+                "the package screen's award opens no quests"))
+        return false;
+    wait(1.2);
+    view = running<Quest_View>();
+    const int first = view->order()[0];
+    // The package quests (medals, stars, fast medals) lead to their package: 1 to 7 Easy, 8 to 15 Normal,
+    // 16 to 20 Hard.
+    const bool packageQuest =
+        kPromises[static_cast<size_t>(first)].count != Count::Own || first == 5 || first == 13;
+    const int destination = first <= 7 ? 1 : first <= 15 ? 2 : 3;
+    if (packageQuest && destinationOpen(first)) {
+        tapNode(view->row(first));
+        if (!expect([&] { return view->destinationButton() != nullptr && !view->tapLocked(); }, 2,
+                    "quest " + std::to_string(first) + "'s row opens no detail"))
+            return false;
+        tapNode(view->destinationButton());
+        const char* names[] = {"", "Easy", "Normal", "Hard"};
+        if (!expect(package(names[destination]), 8,
+                    "quest " + std::to_string(first) + "'s destination does not open its package screen"))
+            return false;
+    } else {
+        tapNode(view->backButton());
+        if (!expect(package("Easy"), 8, "the quests screen's back does not return to Easy")) return false;
+    }
     wait(1.5);
     tapNode(running<level_Screen>()->row(1));
     if (!expect([&] { return running<sub_level_Screen>() != nullptr; }, 3,

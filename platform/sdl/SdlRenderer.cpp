@@ -15,6 +15,10 @@ namespace {
 // Textures not drawn for this many frames are dropped (3 s at 60 frames a second).
 constexpr uint64_t kKeepFrames = 180;
 constexpr uint64_t kKeepPictureFrames = 600;
+// Outside captures on software renderers, decoded pictures beyond this many
+// bytes are dropped at a frame's end, least recently drawn first (never
+// those the frame drew): those of screens left behind go before they expire.
+constexpr size_t kPictureBudget = size_t{32} << 20;
 // Cache budgets in screenfuls of the target's pixels (with a floor for tiny
 // targets): enough for the scaled copies and texts of a screen and a popup or
 // two over it, however large the target.
@@ -218,11 +222,10 @@ void SdlRenderer::endFrame() {
     // budgets they always had.
     const bool frugal = software_ && !stillFrames_;
     if (frugal) {
-        const size_t screen = static_cast<size_t>(target_.w) * static_cast<size_t>(target_.h) * 4;
-        const size_t textBudget = std::max(kMinBudget, kTextScreens * screen);
-        const size_t scaledBudget = std::max(kMinBudget, kScaledScreens * screen);
+        const size_t textBudget = budget(kTextScreens);
         trim(texts_, textBytes_, textBudget, textBudget);
-        trim(scaled_, scaledBytes_, scaledBudget, scaledBudget);
+        trim(scaled_, scaledBytes_, budget(kScaledScreens), budget(kScaledScreens));
+        trimPictures();
     }
     ++frame_;
     if (frame_ % 30 == 0) {
@@ -247,6 +250,45 @@ void SdlRenderer::endFrame() {
     }
 }
 
+void SdlRenderer::trimPictures() {
+    size_t bytes = 0;
+    std::vector<std::pair<uint64_t, std::string>> byAge;
+    for (auto& [path, pic] : pictures_) {
+        bytes += static_cast<size_t>(pic.width) * pic.height * 4;
+        if (pic.lastFrame < frame_) byAge.emplace_back(pic.lastFrame, path);
+    }
+    if (bytes <= kPictureBudget) return;
+    std::sort(byAge.begin(), byAge.end());
+    for (auto& [age, path] : byAge) {
+        if (bytes <= kPictureBudget) break;
+        auto it = pictures_.find(path);
+        bytes -= static_cast<size_t>(it->second.width) * it->second.height * 4;
+        SDL_DestroyTexture(it->second.texture);
+        pictures_.erase(it);
+    }
+}
+
+size_t SdlRenderer::budget(size_t screens) const {
+    const size_t screen = static_cast<size_t>(target_.w) * static_cast<size_t>(target_.h) * 4;
+    return std::max(kMinBudget, screens * screen);
+}
+
+void SdlRenderer::makeRoom(size_t bytes) {
+    // Room is made before a new copy, not only at the frame's end, so that
+    // the copies of a frame that brings a new screen do not come on top of
+    // a full cache. What the previous frame drew stays too: this frame is
+    // likely to draw it again, unless the cache is well past its budget.
+    if (!software_ || stillFrames_) return;
+    const size_t limit = budget(kScaledScreens);
+    const size_t keep = limit > bytes ? limit - bytes : 0;
+    trim(scaled_, scaledBytes_, keep, keep, 2);
+    // Past a quarter more, what the previous frame drew goes too (a frame
+    // that needs more than the budget still gets it).
+    const size_t most = limit + limit / 4;
+    const size_t keepMost = most > bytes ? most - bytes : 0;
+    trim(scaled_, scaledBytes_, keepMost, keepMost, 1);
+}
+
 void SdlRenderer::expire(std::unordered_map<std::string, Cached>& cache, size_t& bytes) {
     for (auto it = cache.begin(); it != cache.end();) {
         if (it->second.lastFrame + kKeepFrames < frame_) {
@@ -260,12 +302,12 @@ void SdlRenderer::expire(std::unordered_map<std::string, Cached>& cache, size_t&
 }
 
 void SdlRenderer::trim(std::unordered_map<std::string, Cached>& cache, size_t& bytes, size_t budget,
-                       size_t downTo) {
+                       size_t downTo, uint64_t spared) {
     if (bytes <= budget) return;
-    // Least recently drawn first; what this frame drew stays.
+    // Least recently drawn first; what the last `spared` frames drew stays.
     std::vector<std::pair<uint64_t, std::string>> byAge;
     for (auto& [key, c] : cache)
-        if (c.lastFrame < frame_) byAge.emplace_back(c.lastFrame, key);
+        if (c.lastFrame + spared <= frame_) byAge.emplace_back(c.lastFrame, key);
     std::sort(byAge.begin(), byAge.end());
     for (auto& [age, key] : byAge) {
         if (bytes <= downTo) break;
@@ -511,6 +553,7 @@ std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::keep
                                                                                        SDL_Surface* out,
                                                                                        bool opaque) {
     if (!out) return scaled_.end();
+    makeRoom(static_cast<size_t>(out->w) * out->h * 4);
     Cached c;
     if (!opaque) c.bands = opaqueBands(out);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
@@ -529,6 +572,7 @@ std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::keep
 
 std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::makeCached(
     const std::string& key, int w, int h, bool opaque, const std::function<bool(uint8_t*, int)>& fill) {
+    makeRoom(static_cast<size_t>(w) * h * 4);
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!t) return scaled_.end();

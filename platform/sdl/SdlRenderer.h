@@ -151,11 +151,20 @@ class SdlRenderer : public engine::Renderer {
                                                                  bool opaque);
     // Reads the part `src` of the picture, scaled (bilinear) to fill `out`.
     bool scalePicture(Picture& pic, SDL_Rect src, SDL_Surface* out);
+    // Keeps the decoded pictures within their budget.
+    void trimPictures();
+    // The bytes of that many screenfuls of the target (with a floor).
+    size_t budget(size_t screens) const;
+    // Outside captures on software renderers: drops the least recently drawn
+    // scaled copies (not the last two frames') so that `bytes` more fit the budget.
+    void makeRoom(size_t bytes);
     // Drops cached textures not drawn for a while.
     void expire(std::unordered_map<std::string, Cached>& cache, size_t& bytes);
     // When the cache's bytes exceed `budget`, drops the least recently drawn
-    // cached textures (not those of this frame) until they are within `downTo`.
-    void trim(std::unordered_map<std::string, Cached>& cache, size_t& bytes, size_t budget, size_t downTo);
+    // cached textures (not those of the last `spared` frames) until they are
+    // within `downTo`.
+    void trim(std::unordered_map<std::string, Cached>& cache, size_t& bytes, size_t budget, size_t downTo,
+              uint64_t spared = 1);
 
     SDL_Renderer* renderer_;
     bool software_ = false;     // the renderer rasterises on the CPU

@@ -689,7 +689,10 @@ void AutoplayWalk::checkStore() {
 
 AutoplayWalk::Detour AutoplayWalk::claimDue(play_area& screen, play_area*& next, bool last) {
     // A sub-package's last puzzle leads on by its panel; home's Play reaches no further than Extreme.
-    if (!anyClaimable() || (!last && (at_[2] == 20 || at_[0] > 4))) return Detour::None;
+    if (!last && (at_[2] == 20 || at_[0] > 4)) return Detour::None;
+    // The quest whose puzzle is the next one and has just opened: its destination button leads there.
+    const int ahead = last ? 0 : questAhead();
+    if (!anyClaimable() && ahead == 0) return Detour::None;
     // To the puzzle list: the completion panel's list button, or the bar's back button.
     const bool finished = screen.completion.layer && screen.completion.layer->isVisible();
     tapNode(finished ? screen.completion.buttons[2] : screen.hud.backButton);
@@ -709,14 +712,56 @@ AutoplayWalk::Detour AutoplayWalk::claimDue(play_area& screen, play_area*& next,
             return lost("the claim does not return to the puzzle list");
         checkStore();
     }
-    // No claimable row left: back to the list.
     auto* quests = running<Quest_View>();
     if (!quests) return lost("the quests screen went away");
+    if (ahead != 0 && !claimable(ahead)) {
+        const Detour way = toDestination(*quests, ahead, next);
+        if (way != Detour::None) return way;
+    }
+    // No claimable row left: back to the list.
     tapNode(quests->backButton());
     if (!waitUntil([&] { return running<sub_level_Screen>() != nullptr; }, 8))
         return lost("the quests screen's back button does not return to the puzzle list");
     if (last) return Detour::Moved;
     return backToPlay(next) ? Detour::Moved : Detour::Stuck;
+}
+
+int AutoplayWalk::questAhead() const {
+    for (const HiddenRule& r : kHiddenRules)
+        if (r.package == at_[0] && r.subPackage == at_[1] && r.puzzle == at_[2] + 1 &&
+            !done_[static_cast<size_t>(r.quest)] && !claimable(r.quest) && destinationOpen(r.quest) &&
+            !wentAhead_.count(r.quest))
+            return r.quest;
+    return 0;
+}
+
+// The detail of puzzle quest q, in progress with its place open, and its
+// destination button: the puzzle screen of q's puzzle. None when its row is
+// out of the list's sight.
+AutoplayWalk::Detour AutoplayWalk::toDestination(Quest_View& view, int quest, play_area*& next) {
+    wentAhead_.insert(quest);
+    engine::Sprite* row = view.row(quest);
+    const engine::Rect box = row->getBoundingBox();
+    const engine::Vec2 mid = row->getParent()->convertToWorldSpace({box.midX(), box.midY()});
+    const engine::Vec2 inView = view.list()->convertToNodeSpace(mid);
+    if (inView.y < 0 || inView.y > view.list()->getViewSize().height) return Detour::None;
+    tapNode(row);
+    if (!waitUntil([&] { return view.destinationButton() != nullptr && !view.tapLocked(); }, 2))
+        return lost("quest " + std::to_string(quest) + "'s row opens no detail");
+    if (view.destinationButton()->getTag() != quest)
+        broken("quest " + std::to_string(quest) + "'s destination button is not active with its puzzle open");
+    tapNode(view.destinationButton());
+    for (const HiddenRule& r : kHiddenRules) {
+        if (r.quest != quest) continue;
+        if (!waitUntil([&] { return (next = running<play_area>()) != nullptr; }, 8))
+            return lost("quest " + std::to_string(quest) + "'s destination opens no puzzle");
+        if (lavel_int != r.package || sub_level_int != r.subPackage || Sub_level_sub_int != r.puzzle)
+            return lost("quest " + std::to_string(quest) + "'s destination opens puzzle " +
+                        std::to_string(lavel_int) + "/" + std::to_string(sub_level_int) + "/" +
+                        std::to_string(Sub_level_sub_int));
+    }
+    log_ << "autoplay: quest " << quest << "'s destination leads to its puzzle\n";
+    return Detour::Moved;
 }
 
 void AutoplayWalk::checkQuestsScreen() {

@@ -31,7 +31,8 @@
 // When a quest is claimable it leaves the finished puzzle by the puzzle list,
 // opens the quests screen by the award button, claims each claimable quest
 // (each claim returns to the list) and comes back by the package screen, home
-// and Play.
+// and Play. When the next puzzle is a puzzle quest's, whose place has just
+// opened, it goes there by that quest's detail and its destination button.
 
 #include <array>
 #include <map>
@@ -44,6 +45,7 @@
 #include "program/Script.h"
 
 class Main_Screen;
+class Quest_View;
 class play_area;
 namespace engine {
 class Node;
@@ -106,6 +108,9 @@ class AutoplayWalk {
     bool anyClaimable() const;
     void checkStore();
     bool claimOnQuestsScreen();
+    // The puzzle quest whose puzzle comes next and whose place is open (0: none).
+    int questAhead() const;
+    Detour toDestination(Quest_View& view, int quest, play_area*& next);
     void checkQuestsScreen();
     bool backToPlay(play_area*& next);
 
@@ -128,7 +133,9 @@ class AutoplayWalk {
     std::array<int, 21> own_{};              // "Quest_Complate_Score%d" of the quests with their own counter
     std::array<bool, 21> done_{}, notified_{};
     std::map<std::string, std::string> reported_;  // differences in the save already reported
-    std::set<int> refused_;  // quests whose row showed otherwise than counted (reported once)
+    std::set<int> refused_;
+    std::set<int> wentAhead_;  // puzzle quests whose destination the bot followed  // quests whose row showed
+                               // otherwise than counted (reported once)
     std::set<std::tuple<int, int, int, int>>
         traced_;  // hidden words traced: package, sub-package, puzzle, index
     int earned_ = 0;

@@ -826,6 +826,75 @@ void SdlRenderer::blit(SDL_Texture* texture, const Bands& bands, bool opaque, co
     SDL_RenderCopy(renderer_, texture, from, &dst);
 }
 
+bool SdlRenderer::drawTransformed(Picture& pic, SDL_Rect src, const Quad& q, bool flipX, bool flipY,
+                                  SDL_Color color) {
+    // Screen = c0 + s * (c1 - c0) + t * (c3 - c0) for the node's rectangle
+    // (s, t) in [0, 1)^2, s rightwards and t upwards in the node.
+    const SDL_FPoint c0 = q.corner[0];
+    const float e1x = q.corner[1].x - c0.x, e1y = q.corner[1].y - c0.y;
+    const float e2x = q.corner[3].x - c0.x, e2y = q.corner[3].y - c0.y;
+    const float det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-3f) return true;  // seen edge on: nothing to draw
+    float left = c0.x, right = c0.x, top = c0.y, bottom = c0.y;
+    for (const SDL_FPoint& c : q.corner) {
+        left = std::min(left, c.x), right = std::max(right, c.x);
+        top = std::min(top, c.y), bottom = std::max(bottom, c.y);
+    }
+    const SDL_Rect view = clips_.empty() ? target_ : clips_.back();
+    const SDL_Rect box{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                       static_cast<int>(std::ceil(right)) - static_cast<int>(std::floor(left)),
+                       static_cast<int>(std::ceil(bottom)) - static_cast<int>(std::floor(top))};
+    SDL_Rect shown{};
+    if (SDL_IntersectRect(&box, &view, &shown) == SDL_FALSE) return true;
+    clearNow();
+    if (scratch_ && scratchW_ < shown.w) {
+        SDL_DestroyTexture(scratch_);
+        scratch_ = nullptr;
+    }
+    if (!scratch_) {
+        scratchW_ = std::max(shown.w, target_.w);
+        scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     scratchW_, kStripRows);
+        if (!scratch_) return true;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return false;
+    // (s, t) of a pixel centre, and their steps one pixel right.
+    const float sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(scratch_, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(scratch_, color.a);
+    for (int stripTop = 0; stripTop < shown.h; stripTop += kStripRows) {
+        const int n = std::min(kStripRows, shown.h - stripTop);
+        void* out = nullptr;
+        int outPitch = 0;
+        const SDL_Rect part{0, 0, shown.w, n};
+        if (SDL_LockTexture(scratch_, &part, &out, &outPitch) != 0) break;
+        for (int y = 0; y < n; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * outPitch);
+            const float dy = shown.y + stripTop + y + 0.5f - c0.y;
+            float s = (shown.x + 0.5f - c0.x) * sx + dy * sy;
+            float t = (shown.x + 0.5f - c0.x) * tx + dy * ty;
+            for (int x = 0; x < shown.w; ++x, s += sx, t += tx) {
+                if (s < 0.0f || s >= 1.0f || t < 0.0f || t >= 1.0f) {
+                    row[x] = 0;
+                    continue;
+                }
+                const int u = std::min(src.w - 1, static_cast<int>((flipX ? 1.0f - s : s) * src.w));
+                const int v = std::min(src.h - 1, static_cast<int>((flipY ? t : 1.0f - t) * src.h));
+                row[x] = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) +
+                                                           (src.y + v) * pitch)[src.x + u];
+            }
+        }
+        SDL_UnlockTexture(scratch_);
+        const SDL_Rect onto{shown.x, shown.y + stripTop, shown.w, n};
+        SDL_RenderCopy(renderer_, scratch_, &part, &onto);
+    }
+    SDL_UnlockTexture(pic.texture);
+    return true;
+}
+
 void SdlRenderer::drawImage(const std::string& path, engine::Rect source, engine::Rect dest,
                             const engine::AffineTransform& toWorld, uint8_t opacity, engine::Color3B tint,
                             bool flipX, bool flipY) {
@@ -854,6 +923,9 @@ void SdlRenderer::drawImage(const std::string& path, engine::Rect source, engine
         SDL_Rect whole{0, 0, pic->width, pic->height};
         if (SDL_IntersectRect(&src, &whole, &src) == SDL_FALSE) return;
         if (drawAxisAligned(path, *pic, src, q, flipX, flipY, color)) return;
+        // Turned (or far too large for a copy): sampled straight from the
+        // picture, several times cheaper than SDL's textured triangles.
+        if (!stillFrames_ && pic->readable && drawTransformed(*pic, src, q, flipX, flipY, color)) return;
     }
     const float w = static_cast<float>(pic->width), h = static_cast<float>(pic->height);
     float u0 = source.minX() / w, u1 = source.maxX() / w;

@@ -138,6 +138,11 @@ class SdlRenderer : public engine::Renderer {
     bool drawScaledLive(const std::string& path, Picture& pic, SDL_Rect src, SDL_Rect dst, bool flipX,
                         bool flipY, SDL_Color color);
     void drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool flipX, bool flipY, SDL_Color color);
+    // Any other picture outside captures: each shown pixel takes the picture
+    // pixel under its centre (nearest), through a scratch strip, blended.
+    // False when the picture cannot be read.
+    bool drawTransformed(Picture& pic, SDL_Rect src, const Quad& quad, bool flipX, bool flipY,
+                         SDL_Color color);
     // Makes and caches under `key` the picture's part `src` scaled to w x h.
     std::unordered_map<std::string, Cached>::iterator makeScaledCopy(const std::string& key, Picture& pic,
                                                                      SDL_Rect src, int w, int h, bool flipX,

@@ -293,6 +293,45 @@ TEST_P(RendererPixelTest, RotationByAnyAngleIsExact) {
         EXPECT_TRUE(near(at(p.x, p.y), kBlack)) << p.x << "," << p.y;
 }
 
+TEST_P(RendererPixelTest, ATurnedPictureKeepsItsQuartersAndItsEdges) {
+    // quad.png blown up 4 times (80 x 80) and turned 30 degrees clockwise,
+    // taller than a strip of rows: each quarter's centre shows its colour
+    // (mirrored as asked), and just outside each edge is the black below.
+    resize(200, 200);
+    struct Case {
+        const char* name;
+        bool flipX, flipY;
+        Color4B topLeft, topRight, bottomLeft, bottomRight;
+    };
+    for (const Case& c : {Case{"upright", false, false, kRed, kGreen, kBlue, kWhite},
+                          Case{"mirrored", true, false, kGreen, kRed, kWhite, kBlue},
+                          Case{"upside down", false, true, kBlue, kWhite, kRed, kGreen}}) {
+        SCOPED_TRACE(c.name);
+        engine::Layer* layer = showLayer();
+        auto sprite = engine::Sprite::create("quad.png");
+        sprite->setScale(4);
+        sprite->setRotation(30);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        sprite->setPosition(100, 100);
+        layer->addChild(sprite);
+        draw();
+        const float turn = 30.0f * 3.14159265f / 180.0f;
+        // A point of the sprite's own frame (from its centre, y up), on screen.
+        auto onScreen = [&](float dx, float dy) {
+            return Vec2(100 + dx * std::cos(turn) + dy * std::sin(turn),
+                        100 - dx * std::sin(turn) + dy * std::cos(turn));
+        };
+        const std::pair<Vec2, Color4B> quarters[] = {{onScreen(-20, 20), c.topLeft},
+                                                     {onScreen(20, 20), c.topRight},
+                                                     {onScreen(-20, -20), c.bottomLeft},
+                                                     {onScreen(20, -20), c.bottomRight}};
+        for (const auto& [p, colour] : quarters) EXPECT_TRUE(near(at(p.x, p.y), colour)) << p.x << "," << p.y;
+        for (const Vec2 p : {onScreen(0, 43), onScreen(0, -43), onScreen(43, 0), onScreen(-43, 0)})
+            EXPECT_TRUE(near(at(p.x, p.y), kBlack)) << p.x << "," << p.y;
+    }
+}
+
 TEST_P(RendererPixelTest, NestedTransformsCompose) {
     engine::Layer* layer = showLayer();
     auto parent = engine::Node::create();

@@ -97,6 +97,8 @@ def fmt(v, unit):
         return "%.1f us" % v
     if unit == "s":
         return "%.2f s" % v
+    if unit == "load":
+        return "%.1f" % v
     return "%g %s" % (v, unit)
 
 
@@ -242,6 +244,10 @@ def game_figures(t, exe, work, level_file, quick, window):
     # --- Frame times of real play, software renderer ---
     scripts = {s: replay.write_scripts(level_file, s, os.path.join(work, s)) for s in SIZES}
     targets = {"640x1136": {0.99: 8.0}, "1080x2340": {0.99: 16.7, 1.0: 33.0}}
+    # Frame times move with what else runs on the machine (other cores share
+    # its memory bandwidth), so the table says how busy it was.
+    t.add("machine: load average of the last minute, before the frame runs (%d of %d cores usable)"
+          % (len(os.sched_getaffinity(0)), os.cpu_count()), "", os.getloadavg()[0], "load")
     for size in SIZES:
         print("bench: frame times of play at %s ..." % size, file=sys.stderr)
         log = os.path.join(work, "frames_%s.log" % size)

@@ -74,6 +74,16 @@ class DemoVideo : public engine::Layer {
         };
         addTouchListener(listener);
 
+        // The keys are the overlay's too, as a video player's are: the back
+        // key closes the video early, like the close button, and the screen
+        // underneath never hears it.
+        auto keys = std::make_shared<engine::KeyListener>();
+        keys->swallowKeys = true;
+        keys->onKeyPressed = [this](engine::KeyCode key) {
+            if (key == engine::KeyCode::Back) finish(false);
+        };
+        keys_ = addKeyListener(keys);
+
         // Every frame, so the countdown follows the frames (simulated time in replays).
         schedule(
             [this](float dt) {
@@ -102,6 +112,7 @@ class DemoVideo : public engine::Layer {
         if (done_) return;
         done_ = true;
         unschedule("countdown");
+        if (keys_) keys_->enabled = false;  // closed: the next key is the screen's again
         // Hidden at once, removed on the next step (this may run in its own listener).
         setVisible(false);
         if (isRunning()) runAction(engine::removeSelf());
@@ -112,6 +123,7 @@ class DemoVideo : public engine::Layer {
     std::function<void(bool)> ended_;
     engine::Label* countdown_ = nullptr;
     engine::Sprite* close_ = nullptr;
+    engine::KeyListener* keys_ = nullptr;
     float elapsed_ = 0.0f;
     bool done_ = false;
 };

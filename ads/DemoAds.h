@@ -13,9 +13,9 @@
 // A ready network plays the demo video: a full-screen overlay drawn by the
 // game over the running screen (so screenshots of headless replays show it)
 // with the "Sponsored video (demo)" picture, a countdown of kDemoVideoSeconds
-// and a close button. It takes every touch while it is open. Reaching the end
-// of the countdown earns the reward and closes it; the close button, or the
-// screen going away, ends it early without reward. What an end means follows
+// and a close button. It takes every touch and every key while it is open. Reaching the end
+// of the countdown earns the reward and closes it; the close button, the back
+// key, or the screen going away, ends it early without reward. What an end means follows
 // each network's own events:
 //   AdMob: at the end "reward", then the dismissal; closed early, the dismissal only.
 //   Unity: "unityAdsDidFinish" (completed, or skipped when closed early).

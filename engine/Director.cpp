@@ -442,8 +442,10 @@ void Director::dispatchKey(KeyCode key, bool pressed) {
         if (!it->node->isRunning() || it->node->getScene() != top) continue;
         KeyListener& l = *it->key;
         if (!l.enabled) continue;
-        const auto& fn = pressed ? l.onKeyPressed : l.onKeyReleased;
+        const bool swallow = l.swallowKeys;  // read first: the handler may drop the listener
+        const auto fn = pressed ? l.onKeyPressed : l.onKeyReleased;
         if (fn) fn(key);
+        if (swallow) break;
     }
 }
 

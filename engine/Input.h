@@ -45,10 +45,15 @@ class MultiTouchListener {
 
 enum class KeyCode { Unknown = 0, Back = 6, Menu = 15, Enter = 35, Space = 59 };
 
+// With swallowKeys, an enabled listener takes every key event, pressed and
+// released, with or without a handler for it: the listeners after it (drawn
+// under it, or added before it on the same node) do not hear it. For modal
+// overlays that own the keys while they are open.
 class KeyListener {
   public:
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
+    bool swallowKeys = false;
     bool enabled = true;
 };
 

@@ -221,6 +221,47 @@ TEST_F(InputTest, KeyListenersHearTheBackKey) {
     EXPECT_EQ(keys, (std::vector<std::string>{"down:6", "up:6"}));
 }
 
+// A modal listener takes the key events (pressed and released, handled or
+// not) from everything under it; listeners drawn over it still hear first.
+// Disabled, or gone, it takes nothing; closing itself in its handler still
+// takes the key that closed it.
+TEST_F(InputTest, ASwallowingKeyListenerHidesKeysFromTheListenersUnderIt) {
+    Journal keys;
+    auto listen = [&](Node* node, const std::string& name, bool swallows, bool hearsRelease) {
+        auto l = std::make_shared<KeyListener>();
+        l->swallowKeys = swallows;
+        l->onKeyPressed = [&keys, name](KeyCode) { keys.push_back(name + ":down"); };
+        if (hearsRelease) l->onKeyReleased = [&keys, name](KeyCode) { keys.push_back(name + ":up"); };
+        return node->addKeyListener(l);
+    };
+    listen(scene_.get(), "scene", false, true);
+    listen(scene_->addChild(Node::create(), 0), "under", false, true);
+    Node* modal = scene_->addChild(Node::create(), 10);
+    KeyListener* taker = listen(modal, "modal", true, false);
+    listen(scene_->addChild(Node::create(), 20), "over", false, true);
+    auto press = [&] {
+        director().dispatchKey(KeyCode::Back, true);
+        director().dispatchKey(KeyCode::Back, false);
+    };
+
+    press();
+    EXPECT_EQ(keys, (Journal{"over:down", "modal:down", "over:up"}));
+
+    keys.clear();
+    taker->enabled = false;
+    press();
+    EXPECT_EQ(keys, (Journal{"over:down", "under:down", "scene:down", "over:up", "under:up", "scene:up"}));
+
+    keys.clear();
+    taker->enabled = true;
+    taker->onKeyPressed = [&](KeyCode) {
+        keys.push_back("modal:closes");
+        modal->removeFromParent();
+    };
+    press();
+    EXPECT_EQ(keys, (Journal{"over:down", "modal:closes", "over:up", "under:up", "scene:up"}));
+}
+
 TEST_F(InputTest, OnlyTheSceneOnTopHearsInput) {
     addTouchNode(scene_.get(), "below", 0, true, false);
     std::vector<std::string> keys;

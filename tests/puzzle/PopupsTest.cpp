@@ -94,7 +94,7 @@ TEST_F(Popups, TheOfferOpensEightTenthsOfASecondAfterTheHintsButton) {
     EXPECT_EQ(screen->action_int, 101);
 }
 
-enum class Then { WatchToTheEnd, CloseTheVideoEarly, NoVideo };
+enum class Then { WatchToTheEnd, CloseTheVideoEarly, BackKeyDuringTheVideo, NoVideo };
 
 struct OfferCase {
     const char* name;
@@ -132,6 +132,9 @@ TEST_P(VideoOffer, OneHintForAWatchedVideoAndNothingOtherwise) {
         EXPECT_TRUE(screen->video_poll.isRunning());
         if (c.then == Then::WatchToTheEnd) {
             advance(ads::kDemoVideoSeconds);
+        } else if (c.then == Then::BackKeyDuringTheVideo) {
+            advance(1.0);
+            pressBackKey();
         } else {
             tap(ads::demoVideoCloseButtonPosition());
         }
@@ -145,14 +148,19 @@ TEST_P(VideoOffer, OneHintForAWatchedVideoAndNothingOtherwise) {
     EXPECT_EQ(screen->hud.hintCounter->getString(), counter);
     EXPECT_EQ(store().getIntegerForKey("isRecievedVideoAd"), c.watch ? 0 : 5);
     EXPECT_EQ(backend().messageBoxes().size(), c.messages);
-    // The screen is playable again.
-    advance(0.5);
+    // The screen is playable again, where it was: the back key was the video's.
+    advance(1.5);
+    ASSERT_EQ(dynamic_cast<play_area*>(director().getRunningScene()->getChildren().front().get()), screen);
     EXPECT_FALSE(screen->touch_lock);
+    EXPECT_EQ(screen->action_int, 0);
+    EXPECT_FALSE(issubPopupOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, VideoOffer,
                          ::testing::Values(OfferCase{"watched", true, true, Then::WatchToTheEnd, 1, 0},
                                            OfferCase{"dismissed", true, true, Then::CloseTheVideoEarly, 0, 0},
+                                           OfferCase{"backKeyDuringTheVideo", true, true,
+                                                     Then::BackKeyDuringTheVideo, 0, 0},
                                            OfferCase{"noVideoAvailable", false, true, Then::NoVideo, 0, 1},
                                            OfferCase{"offerClosed", true, false, Then::NoVideo, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });

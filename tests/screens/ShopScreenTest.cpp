@@ -154,12 +154,20 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, ShopVideoFails,
 
 TEST_F(ShopTest, LeavingWithAVideoPendingEndsThePollAndCreditsNothingLater) {
     startAds(true);
+    // A host network's video, played by the host, that has not reported yet.
+    static struct : ads::AdHost {
+        bool showApplovinRewardAd() override { return true; }
+        bool showStartAppRewardAd() override { return false; }
+    } silentHost;
+    AdNetwork::getInstance()->setHost(&silentHost);
     setInt("hint_unit", 7);
     Shop_Screen* shop = openShopOverHome();
+    rewardAdSequence = {"APPLOVIN"};
     watch(shop);
     ASSERT_TRUE(shop->video_poll.isRunning());
+    ASSERT_FALSE(ads::isDemoVideoOpen());
     setInt("isRecievedVideoAd", 5);
-    pressBack();  // the back key reaches the shop under the video
+    pressBack();
     EXPECT_EQ(getInt("isRecievedVideoAd"), 0);
     step(2);
     EXPECT_NE(runningScreen<Main_Screen>(), nullptr);
@@ -168,6 +176,7 @@ TEST_F(ShopTest, LeavingWithAVideoPendingEndsThePollAndCreditsNothingLater) {
     AdNetwork::getInstance()->rewardAdSuccess();  // a reward arriving now
     advance(1.0);
     EXPECT_EQ(game::hintBalance(), 7);
+    AdNetwork::getInstance()->setHost(nullptr);
 }
 
 // --- Touches, back button and back key -----------------------------------------------------------

@@ -34,7 +34,9 @@ class Backend {
     // is called on the main thread after that frame.
     virtual void captureNextFrame(const std::string& path,
                                   std::function<void(bool, const std::string&)> done) = 0;
-    virtual void messageBox(const std::string& title, const std::string& message) = 0;
+    // Shows a message in the platform's own box; returns whether it could
+    // (false: no dialog can be shown here, and the player has not seen it).
+    virtual bool messageBox(const std::string& title, const std::string& message) = 0;
     // Returns whether the platform could open the link.
     virtual bool openURL(const std::string& url) = 0;
     // A question with two answers, shown as the platform's own dialog;

@@ -28,7 +28,7 @@ class AbsentBackend : public Backend {
                           std::function<void(bool, const std::string&)> done) override {
         if (done) done(false, path);
     }
-    void messageBox(const std::string&, const std::string&) override {}
+    bool messageBox(const std::string&, const std::string&) override { return false; }
     bool openURL(const std::string&) override { return false; }
     std::optional<bool> askQuestion(const std::string&, const std::string&, const std::string&,
                                     const std::string&) override {

@@ -45,6 +45,8 @@ struct ServiceState {
     std::mt19937 random;
     // Log
     std::function<void(const std::string&)> logSink;
+    // Dialogs
+    std::function<void(const std::string&, const std::string&)> messageBoxFallback;
 };
 
 ServiceState& state() {
@@ -158,7 +160,15 @@ void captureScreen(std::function<void(bool, const std::string&)> done, const std
 }
 
 void messageBox(const std::string& title, const std::string& message) {
-    Director::getInstance().getBackend().messageBox(title, message);
+    if (Director::getInstance().getBackend().messageBox(title, message)) return;
+    if (state().messageBoxFallback)
+        state().messageBoxFallback(title, message);
+    else
+        log("message box: not shown: %s: %s", title.c_str(), message.c_str());
+}
+
+void setMessageBoxFallback(std::function<void(const std::string&, const std::string&)> show) {
+    state().messageBoxFallback = std::move(show);
 }
 
 bool openURL(const std::string& url) {

@@ -41,7 +41,11 @@ float getEffectsVolume();
 // absolute path is used as it is); done(success, full path) runs on the main
 // thread after that frame.
 void captureScreen(std::function<void(bool, const std::string&)> done, const std::string& fileName);
+// A message to the player in the platform's own box. Where the platform
+// cannot show one, the fallback set below shows it in the game instead (with
+// none set, the message only reaches the log).
 void messageBox(const std::string& title, const std::string& message);
+void setMessageBoxFallback(std::function<void(const std::string& title, const std::string& message)> show);
 bool openURL(const std::string& url);
 // A native question with two buttons: true when the player chose `yes`,
 // false for `no`, nothing when the platform cannot show one.

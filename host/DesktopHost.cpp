@@ -20,6 +20,7 @@
 #include "host/CommanBridge.h"
 #include "host/ExitDialog.h"
 #include "host/HostCallbacks.h"
+#include "host/MessagePanel.h"
 
 namespace host {
 namespace {
@@ -92,7 +93,11 @@ bool DesktopHost::isConnected() {
     return engine::hasNetworkRoute();
 }
 
-DesktopHost::DesktopHost() : ads_(ads::makeDemoAdHost()) {}
+DesktopHost::DesktopHost() : ads_(ads::makeDemoAdHost()) {
+    // Where the platform cannot show a message box, every message to the
+    // player (this host's, the ads', the save's) shows in the game's panel.
+    engine::setMessageBoxFallback(showMessagePanel);
+}
 
 DesktopHost::~DesktopHost() = default;
 

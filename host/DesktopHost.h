@@ -6,6 +6,8 @@
 //
 // - isConnected: the backend's network-route test (nothing is sent).
 // - showNetworkErrorMessage: a native message box.
+// - Every message box (this host's, and any other of the game's), where the
+//   platform cannot show one: the game's own panel (host/MessagePanel.h).
 // - showExitPop: a native question, or, where the platform has no dialogs,
 //   the game's own panel (host/ExitDialog.h); the game ends only on "Quit".
 // - showLoadingBar: an indicator over the running screen until the share

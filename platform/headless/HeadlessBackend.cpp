@@ -102,8 +102,9 @@ void HeadlessBackend::captureNextFrame(const std::string& path,
     captures_.push_back({path, std::move(done)});
 }
 
-void HeadlessBackend::messageBox(const std::string& title, const std::string& message) {
+bool HeadlessBackend::messageBox(const std::string& title, const std::string& message) {
     messageBoxes_.emplace_back(title, message);
+    return messageBoxesShown_;
 }
 
 bool HeadlessBackend::openURL(const std::string& url) {

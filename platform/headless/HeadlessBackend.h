@@ -37,7 +37,7 @@ class HeadlessBackend : public engine::Backend {
     void setEffectsVolume(float volume) override;
     void captureNextFrame(const std::string& path,
                           std::function<void(bool, const std::string&)> done) override;
-    void messageBox(const std::string& title, const std::string& message) override;
+    bool messageBox(const std::string& title, const std::string& message) override;
     bool openURL(const std::string& url) override;
     std::optional<bool> askQuestion(const std::string& title, const std::string& message,
                                     const std::string& yes, const std::string& no) override;
@@ -72,7 +72,11 @@ class HeadlessBackend : public engine::Backend {
     };
     const AudioState& audio() const { return audio_; }
     void clearAudioLog() { audio_.effects.clear(); }
+    // Every message box asked for, as (title, message), shown or not.
     const std::vector<std::pair<std::string, std::string>>& messageBoxes() const { return messageBoxes_; }
+    // Whether message boxes count as shown (true by default; false: as a
+    // platform that cannot show them, so the game's fallback shows them).
+    void setMessageBoxesShown(bool shown) { messageBoxesShown_ = shown; }
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     // What openURL answers (true by default).
     void setOpenURLResult(bool ok) { openURLResult_ = ok; }
@@ -99,6 +103,7 @@ class HeadlessBackend : public engine::Backend {
     std::unique_ptr<Fonts> fonts_;
     AudioState audio_;
     std::vector<std::pair<std::string, std::string>> messageBoxes_;
+    bool messageBoxesShown_ = true;
     std::vector<std::string> openedURLs_;
     bool openURLResult_ = true;
     std::vector<std::pair<std::string, std::string>> questions_;

@@ -400,9 +400,12 @@ void SdlWindow::captureNextFrame(const std::string& path,
     captures_.push_back({path, std::move(done)});
 }
 
-void SdlWindow::messageBox(const std::string& title, const std::string& message) {
+bool SdlWindow::messageBox(const std::string& title, const std::string& message) {
     engine::log("message box: %s: %s", title.c_str(), message.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window_);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), window_) == 0)
+        return true;
+    engine::log("message box: cannot show \"%s\" (%s)", title.c_str(), SDL_GetError());
+    return false;
 }
 
 bool SdlWindow::openURL(const std::string& url) {

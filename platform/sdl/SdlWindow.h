@@ -106,7 +106,7 @@ class SdlWindow : public engine::Backend {
     void setEffectsVolume(float volume) override { audio_->setEffectsVolume(volume); }
     void captureNextFrame(const std::string& path,
                           std::function<void(bool, const std::string&)> done) override;
-    void messageBox(const std::string& title, const std::string& message) override;
+    bool messageBox(const std::string& title, const std::string& message) override;
     // In the system's browser (http and https links only; see BrowserLink.h).
     bool openURL(const std::string& url) override;
     std::optional<bool> askQuestion(const std::string& title, const std::string& message,

@@ -121,9 +121,10 @@ void WebBackend::captureNextFrame(const std::string& path,
     window_.captureNextFrame(path, std::move(done));
 }
 
-void WebBackend::messageBox(const std::string& title, const std::string& message) {
+bool WebBackend::messageBox(const std::string& title, const std::string& message) {
     engine::log("message box: %s: %s", title.c_str(), message.c_str());
     quillimar_web_message_box(title.c_str(), message.c_str());
+    return true;
 }
 
 bool WebBackend::openURL(const std::string& url) {

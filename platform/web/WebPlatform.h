@@ -58,7 +58,7 @@ class WebBackend : public engine::Backend {
     void setEffectsVolume(float volume) override;
     void captureNextFrame(const std::string& path,
                           std::function<void(bool, const std::string&)> done) override;
-    void messageBox(const std::string& title, const std::string& message) override;
+    bool messageBox(const std::string& title, const std::string& message) override;
     bool openURL(const std::string& url) override;  // a new tab (platform/web/WebBrowserLink.cpp)
     // None: a page cannot wait for an answer without stopping the game, so
     // the caller asks with its own in-game panel.

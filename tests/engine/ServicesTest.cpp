@@ -139,6 +139,23 @@ TEST_F(ServicesTest, DialogsAndLinksAreRecorded) {
     EXPECT_EQ(backend().openedURLs(), (std::vector<std::string>{"https://example.org/a", "market://x"}));
 }
 
+TEST_F(ServicesTest, AMessageBoxThePlatformCannotShowGoesToTheFallback) {
+    std::vector<std::string> fallback;
+    setMessageBoxFallback([&](const std::string& title, const std::string& message) {
+        fallback.push_back(title + ": " + message);
+    });
+    messageBox("Shown", "by the platform");
+    backend().setMessageBoxesShown(false);
+    messageBox("Not shown", "by the platform");
+    EXPECT_EQ(fallback, (std::vector<std::string>{"Not shown: by the platform"}));
+    EXPECT_EQ(backend().messageBoxes().size(), 2u);
+
+    setMessageBoxFallback(nullptr);  // none: only the log has it
+    messageBox("Lost", "again");
+    EXPECT_TRUE(logged("message box: not shown: Lost: again"));
+    EXPECT_EQ(fallback.size(), 1u);
+}
+
 TEST_F(ServicesTest, WritablePathEndsWithASlashAndExists) {
     setWritablePath(writableDir() + "inner");
     EXPECT_EQ(getWritablePath(), writableDir() + "inner/");

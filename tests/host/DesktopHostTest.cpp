@@ -1,6 +1,7 @@
 // The desktop host on the headless backend: where a shared picture goes and
 // what the player is told, the shared link on the clipboard, the network
-// message, the connection test and the loading indicator's life.
+// message, the connection test, the loading indicator's life, and the game's
+// own message panel where the platform cannot show message boxes.
 
 #include "host/DesktopHost.h"
 
@@ -10,15 +11,20 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ads/AdNetwork.h"
 #include "common/EngineFixture.h"
+#include "engine/Input.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "game/Globals.h"
 #include "host/CommanBridge.h"
 #include "host/HostActivity.h"
+#include "host/MessagePanel.h"
 
 namespace {
 
@@ -185,3 +191,136 @@ TEST_F(DesktopHostTest, TheLoadingIndicatorStaysUntilTheShareEnds) {
 }
 
 }  // namespace
+
+// --- Where the platform cannot show message boxes --------------------------------------------
+
+class NoNativeMessageBoxes : public DesktopHostTest {
+  protected:
+    void SetUp() override {
+        DesktopHostTest::SetUp();
+        backend().setMessageBoxesShown(false);
+        show(engine::Scene::create());
+        // The screen underneath: what reaches it.
+        auto keys = std::make_shared<engine::KeyListener>();
+        keys->onKeyPressed = [this](engine::KeyCode) { heardUnder.push_back("key"); };
+        director().getRunningScene()->addKeyListener(keys);
+        auto touches = std::make_shared<engine::TouchListener>();
+        touches->onTouchBegan = [this](const engine::Touch&) {
+            heardUnder.push_back("touch");
+            return true;
+        };
+        director().getRunningScene()->addTouchListener(touches);
+    }
+    static void collectTexts(const engine::Node& node, std::vector<std::string>& out) {
+        if (const auto* label = dynamic_cast<const engine::Label*>(&node)) out.push_back(label->getString());
+        for (const auto& child : node.getChildren()) collectTexts(*child, out);
+    }
+    static engine::Node* findLabel(engine::Node& node, const std::string& text) {
+        if (const auto* label = dynamic_cast<const engine::Label*>(&node);
+            label && label->getString() == text)
+            return &node;
+        for (const auto& child : node.getChildren())
+            if (engine::Node* found = findLabel(*child, text)) return found;
+        return nullptr;
+    }
+    // The open panel's texts: its title, its message, its button.
+    std::vector<std::string> panelTexts() {
+        std::vector<std::string> texts;
+        for (const auto& child : director().getRunningScene()->getChildren())
+            if (child->getName() == host::kMessagePanelName && child->isVisible())
+                collectTexts(*child, texts);
+        return texts;
+    }
+    void pressOK() {
+        engine::Node* label = nullptr;
+        for (const auto& child : director().getRunningScene()->getChildren())
+            if (child->getName() == host::kMessagePanelName && child->isVisible())
+                label = findLabel(*child, "OK");
+        ASSERT_NE(label, nullptr);
+        engine::Node* button = label->getParent();
+        tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
+    void pressBack() {
+        director().dispatchKey(engine::KeyCode::Back, true);
+        director().dispatchKey(engine::KeyCode::Back, false);
+    }
+    std::vector<std::string> heardUnder;
+};
+
+// Every message to the player shows in the game's panel, which takes the
+// keys and touches until it is closed; the back key closes it.
+TEST_F(NoNativeMessageBoxes, EachMessageShowsInTheGamesPanelUntilClosed) {
+    struct Case {
+        const char* name;
+        std::function<void()> tell;
+        std::string title;
+        std::string part;  // of the message
+    };
+    const std::string link = "Find Quillimar at https://play.google.com/store/apps/details?id=x";
+    const std::vector<Case> cases = {
+        {"no connection",
+         [this] {
+             backend().setNetworkRoute(false);
+             CommanBridge::getInstance()->showMoreApps();
+         },
+         "NO CONNECTION", "cannot reach the internet"},
+        {"picture saved", [this] { host::activity().sharePhoto(capture); }, "PICTURE SAVED",
+         "Your picture is in " + writableDir() + "Pictures/Quillimar-"},
+        {"link copied", [&] { CommanBridge::getInstance()->openShareGameLink(link); }, "LINK COPIED", link},
+        {"no video", [] { AdNetwork::getInstance()->rewardAdFailed(); }, "NO ADS TO DISPLAY",
+         "Please Try After Sometime"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heardUnder.clear();
+        c.tell();
+        step();
+        ASSERT_TRUE(host::isMessagePanelOpen());
+        const std::vector<std::string> texts = panelTexts();
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[0], c.title);
+        EXPECT_NE(texts[1].find(c.part), std::string::npos) << texts[1];
+        EXPECT_EQ(texts[2], "OK");
+        tap(engine::Vec2(320, 568));  // on the panel, not on OK
+        step();
+        EXPECT_TRUE(host::isMessagePanelOpen());
+        pressBack();
+        EXPECT_FALSE(host::isMessagePanelOpen());
+        EXPECT_TRUE(heardUnder.empty()) << "the panel took the tap and the back key";
+        step();
+        pressBack();
+        EXPECT_EQ(heardUnder, (std::vector<std::string>{"key"})) << "closed, the keys are the screen's again";
+    }
+    ads::resetAdNetwork();
+}
+
+TEST_F(NoNativeMessageBoxes, AMessageThatComesWhileOneIsOpenWaitsBehindIt) {
+    CommanBridge::getInstance()->openShareGameLink("first");
+    backend().setNetworkRoute(false);
+    CommanBridge::getInstance()->showMoreApps();
+    step();
+    ASSERT_EQ(panelTexts().at(0), "LINK COPIED");
+    pressOK();
+    step();
+    ASSERT_TRUE(host::isMessagePanelOpen());
+    EXPECT_EQ(panelTexts().at(0), "NO CONNECTION");
+    pressOK();
+    step();
+    EXPECT_FALSE(host::isMessagePanelOpen());
+    EXPECT_TRUE(heardUnder.empty());
+}
+
+TEST_F(NoNativeMessageBoxes, AMessageStaysUntilThePlayerClosesIt) {
+    CommanBridge::getInstance()->openShareGameLink("first");
+    step();
+    ASSERT_TRUE(host::isMessagePanelOpen());
+    show(engine::Scene::create());  // its screen goes away
+    step();
+    ASSERT_TRUE(host::isMessagePanelOpen()) << "again over the next screen";
+    EXPECT_EQ(panelTexts().at(0), "LINK COPIED");
+    pressOK();
+    step();
+    show(engine::Scene::create());
+    step(2);
+    EXPECT_FALSE(host::isMessagePanelOpen()) << "closed, it does not come back";
+}

@@ -1,13 +1,10 @@
 #include "program/Autoplay.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 
@@ -21,6 +18,7 @@
 #include "game/Globals.h"
 #include "game/Hints.h"
 #include "game/Progress.h"
+#include "program/AutoplayDriver.h"
 #include "program/AutoplayWalk.h"
 #include "puzzle/LevelCheck.h"
 #include "puzzle/PlayRules.h"
@@ -35,7 +33,6 @@
 namespace program {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kPackages = 5;
 constexpr int kSubPackages = 8;
 constexpr int kDailyPerDay = 3;
@@ -107,13 +104,13 @@ int hiddenForPuzzle(int index, int hiddenWords) {
     return index % 5 == 1 ? 2 : 0;
 }
 
-class Bot {
+class Bot : AutoplayDriver {
   public:
     Bot(ScriptHost& host, AutoplayReport& report, std::ostream& log)
-        : host_(host), report_(report), log_(log), walk_(host, report, log) {
+        : AutoplayDriver(host, report, log), walk_(host, report, log) {
         engine::setLogSink([this](const std::string& line) { onLogLine(line); });
     }
-    ~Bot() { engine::setLogSink(nullptr); }
+    ~Bot() override { engine::setLogSink(nullptr); }
 
     bool play(int limit) {
         Main_Screen* home = waitHome();
@@ -171,80 +168,13 @@ class Bot {
 
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
 
-    template <class T>
-    T* running() {
-        auto* scene = engine::Director::getInstance().getRunningScene();
-        if (scene == nullptr || scene->getChildrenCount() == 0) return nullptr;
-        return dynamic_cast<T*>(scene->getChildren().front().get());
-    }
-    std::string runningType() {
-        auto* scene = engine::Director::getInstance().getRunningScene();
-        return scene && scene->getChildrenCount() ? scene->getChildren().front()->typeName() : "nothing";
-    }
-
-    void frame() {
-        host_.frame();
-        report_.seconds += kFrame;
-    }
-    void wait(double seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n && !host_.stopped(); ++i)
-            frame();
-    }
-    bool waitUntil(const std::function<bool()>& done, double maxSeconds) {
-        for (int i = 0, n = static_cast<int>(maxSeconds * 60); i < n; ++i) {
-            if (done()) return true;
-            if (host_.stopped()) return false;
-            frame();
-        }
-        return done();
-    }
-    // A screen of type T is running (a new one, not `old`, which must still
-    // be alive here) and has had a second to take touches. Once `old` is gone
-    // a new screen may stand at its address: any screen of type T is then a
-    // new one.
-    template <class T>
-    T* waitFor(double maxSeconds, const engine::Node* old = nullptr) {
-        const std::weak_ptr<const engine::Node> before =
-            old ? old->weak_from_this() : std::weak_ptr<const engine::Node>();
-        T* found = nullptr;
-        if (!waitUntil(
-                [&] {
-                    found = running<T>();
-                    return found != nullptr && (before.expired() || found != old);
-                },
-                maxSeconds))
-            return nullptr;
-        wait(1.0);
-        return running<T>() == found ? found : nullptr;
-    }
     Main_Screen* waitHome() {
         if (!waitUntil([&] { return running<Main_Screen>() != nullptr; }, 30)) return nullptr;
         wait(2.5);  // the home screen's entrance
         return running<Main_Screen>();
     }
 
-    void tapNode(const engine::Node* node) {
-        const engine::Rect box = node->getBoundingBox();
-        const engine::Vec2 p = node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
-        host_.touch(engine::TouchPhase::Began, p);
-        host_.touch(engine::TouchPhase::Ended, p);
-    }
-    void drag(const std::vector<engine::Vec2>& points) {
-        const std::vector<engine::Vec2> path = dragPath(points);
-        host_.touch(engine::TouchPhase::Began, path.front());
-        for (size_t i = 1; i < path.size(); ++i) host_.touch(engine::TouchPhase::Moved, path[i]);
-        host_.touch(engine::TouchPhase::Ended, path.back());
-    }
-
-    bool stuck(const std::string& why) {
-        broken(why);
-        return false;
-    }
-    void broken(const std::string& what) {
-        report_.broken.push_back(where_ + ": " + what);
-        log_ << "autoplay: " << report_.broken.back() << "\n";
-    }
-    bool brokenAny() const { return !report_.broken.empty(); }
+    std::string where() const override { return where_; }
 
     // --- Puzzles -------------------------------------------------------------------------------
 
@@ -263,53 +193,6 @@ class Bot {
                 return false;
         }
         return true;
-    }
-
-    static engine::Vec2 tileAt(const play_area& screen, int k) {
-        const auto* box = screen.board.tiles[static_cast<size_t>(k)].box;
-        return box->getParent()->convertToWorldSpace(box->getPosition());
-    }
-
-    // Every path of tiles (by index) over neighbouring cells spelling `word`
-    // on the board as it now stands.
-    static std::vector<std::vector<int>> tracePaths(const play_area& screen, const std::string& word) {
-        const int n = screen.model.grid_side;
-        std::vector<int> tileAt(static_cast<size_t>(n * n + 1), 0);
-        for (int k = 1; k <= n * n; ++k) {
-            const auto& tile = screen.board.tiles[static_cast<size_t>(k)];
-            if (tile.state != play_area::TileState::Removed)
-                tileAt[static_cast<size_t>(tile.currentCell)] = k;
-        }
-        auto letterAt = [&](int cell) {
-            const int k = tileAt[static_cast<size_t>(cell)];
-            return k == 0 ? '\0'
-                          : static_cast<char>(
-                                std::toupper(screen.board.tiles[static_cast<size_t>(k)].letterChar));
-        };
-        std::vector<std::vector<int>> paths;
-        std::vector<int> cells;
-        std::function<void(int)> extend = [&](int cell) {
-            if (paths.size() >= 256) return;
-            if (letterAt(cell) != std::toupper(static_cast<unsigned char>(word[cells.size()]))) return;
-            for (int used : cells)
-                if (used == cell) return;
-            cells.push_back(cell);
-            if (cells.size() == word.size()) {
-                std::vector<int> tiles;
-                for (int c : cells) tiles.push_back(tileAt[static_cast<size_t>(c)]);
-                paths.push_back(tiles);
-            } else {
-                const int row = (cell - 1) / n, col = (cell - 1) % n;
-                for (int dr = -1; dr <= 1; ++dr)
-                    for (int dc = -1; dc <= 1; ++dc) {
-                        const int r = row + dr, c = col + dc;
-                        if ((dr != 0 || dc != 0) && r >= 0 && r < n && c >= 0 && c < n) extend(r * n + c + 1);
-                    }
-            }
-            cells.pop_back();
-        };
-        for (int start = 1; start <= n * n; ++start) extend(start);
-        return paths;
     }
 
     // The next word to trace and its path: the first word of the solver's
@@ -390,9 +273,7 @@ class Bot {
             const std::vector<std::vector<int>> paths = tracePaths(screen, word);
             if (paths.empty()) continue;
             const int attempts = screen.board.attempt_count;
-            std::vector<engine::Vec2> points;
-            for (int k : paths.front()) points.push_back(tileAt(screen, k));
-            drag(points);
+            traceTiles(screen, paths.front());
             if (!waitUntil([&] { return store().getIntegerForKey(key) == 1; }, 2))
                 return stuck("tracing the hidden word " + word + " did not find it");
             if (screen.board.attempt_count != attempts)
@@ -492,12 +373,10 @@ class Bot {
             if (!nextMove(screen, order, j, path))
                 return stuck("no word left can be traced so that the rest can follow");
             const std::string& word = words[j];
-            std::vector<engine::Vec2> points;
-            for (int k : path) points.push_back(tileAt(screen, k));
             // The word total counts a puzzle's word at its first find only.
             const bool newWord = !daily && store().getIntegerForKey(game::puzzleRecordKey(
                                                at_[0], at_[1], at_[2], static_cast<int>(j))) == 0;
-            drag(points);
+            traceTiles(screen, path);
             if (!waitUntil([&] { return screen.board.wordFound[j]; }, 2))
                 return stuck("dragging " + word + " did not find it");
             ++report_.words;
@@ -860,14 +739,11 @@ class Bot {
         size_t j = 0;
         std::vector<int> path;
         if (order.empty() || !nextMove(screen, order, j, path)) return stuck("no word to begin with");
-        std::vector<engine::Vec2> points;
-        for (int k : path) points.push_back(tileAt(screen, k));
-        drag(points);
+        traceTiles(screen, path);
         if (!waitUntil([&] { return screen.board.wordFound[j] && settled(screen); }, 5))
             return stuck("dragging " + screen.model.words[j] + " did not find it");
         ++report_.words;
-        host_.key(engine::KeyCode::Back, true);
-        host_.key(engine::KeyCode::Back, false);
+        backKey();
         wait(1.5);
         if (running<daily_puzzle>() != &screen || issubPopupOpen)
             return stuck("the back key acted on the daily puzzle");
@@ -1121,9 +997,6 @@ class Bot {
         }
     }
 
-    ScriptHost& host_;
-    AutoplayReport& report_;
-    std::ostream& log_;
     AutoplayWalk walk_;  // the quests
     std::map<std::string, int> progress_;
     std::set<std::string> dailyKeys_;  // the daily rating keys of the days played

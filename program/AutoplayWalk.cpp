@@ -1,9 +1,6 @@
 #include "program/AutoplayWalk.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -32,8 +29,6 @@
 
 namespace program {
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 // The quests as a player is promised them, written down here on their own
 // so that a fault in the game's quest table shows as a difference.
@@ -120,42 +115,6 @@ bool destinationOpen(int quest) {
     }
 }
 
-// The tiles (by index) of a path that spells `word` on the board as it stands, or none.
-std::vector<int> pathFor(const play_area& screen, const std::string& word) {
-    const int n = screen.model.grid_side;
-    std::vector<int> tileAt(static_cast<size_t>(n * n + 1), 0);
-    for (int k = 1; k <= n * n; ++k) {
-        const auto& tile = screen.board.tiles[static_cast<size_t>(k)];
-        if (tile.state != play_area::TileState::Removed) tileAt[static_cast<size_t>(tile.currentCell)] = k;
-    }
-    std::vector<int> cells;
-    std::function<bool(int)> extend = [&](int cell) {
-        const int k = tileAt[static_cast<size_t>(cell)];
-        if (k == 0 || std::find(cells.begin(), cells.end(), cell) != cells.end()) return false;
-        const char letter =
-            static_cast<char>(std::toupper(screen.board.tiles[static_cast<size_t>(k)].letterChar));
-        if (letter != std::toupper(static_cast<unsigned char>(word[cells.size()]))) return false;
-        cells.push_back(cell);
-        if (cells.size() == word.size()) return true;
-        const int row = (cell - 1) / n, col = (cell - 1) % n;
-        for (int dr = -1; dr <= 1; ++dr)
-            for (int dc = -1; dc <= 1; ++dc) {
-                const int r = row + dr, c = col + dc;
-                if ((dr != 0 || dc != 0) && r >= 0 && r < n && c >= 0 && c < n && extend(r * n + c + 1))
-                    return true;
-            }
-        cells.pop_back();
-        return false;
-    };
-    for (int start = 1; start <= n * n && !word.empty(); ++start)
-        if (extend(start)) {
-            std::vector<int> tiles;
-            for (int c : cells) tiles.push_back(tileAt[static_cast<size_t>(c)]);
-            return tiles;
-        }
-    return {};
-}
-
 // The board takes a trace: no lock, no popup, no tile moving.
 bool still(const play_area& screen) {
     if (screen.touch_lock.isHeld() || issubPopupOpen) return false;
@@ -169,7 +128,7 @@ bool still(const play_area& screen) {
 }  // namespace
 
 AutoplayWalk::AutoplayWalk(ScriptHost& host, AutoplayReport& report, std::ostream& log)
-    : host_(host), report_(report), log_(log) {}
+    : AutoplayDriver(host, report, log) {}
 
 Main_Screen* AutoplayWalk::start() {
     for (int L = 1; L <= 5; ++L) {
@@ -203,25 +162,15 @@ bool AutoplayWalk::expect(F acted, double seconds, const std::string& what) {
     return false;
 }
 
-void AutoplayWalk::tapAt(engine::Vec2 world) {
-    host_.touch(engine::TouchPhase::Began, world);
-    host_.touch(engine::TouchPhase::Ended, world);
-}
-
 void AutoplayWalk::tapPopup(float x, float y) {
-    tapAt({GameLayerPositionX + x, GameLayerPositionY + y});
-}
-
-void AutoplayWalk::backKey() {
-    host_.key(engine::KeyCode::Back, true);
-    host_.key(engine::KeyCode::Back, false);
+    tap({GameLayerPositionX + x, GameLayerPositionY + y});
 }
 
 // The home screen on top, after its entrance (touches from 1 s on).
 Main_Screen* AutoplayWalk::home(bool entrance) {
-    if (!waitUntil([&] { return running<Main_Screen>() != nullptr; }, 8)) return nullptr;
+    if (!waitUntil([&] { return shown<Main_Screen>() != nullptr; }, 8)) return nullptr;
     if (entrance) wait(2.5);
-    return running<Main_Screen>();
+    return shown<Main_Screen>();
 }
 
 // Home's panels and the screens of its bar: each tap must open what it
@@ -271,7 +220,7 @@ bool AutoplayWalk::tourMenus() {
         if (!expect(overlay(true), 1, "the services panel's achievements or leaderboards show nothing"))
             return false;
         wait(0.9);
-        tapAt(ui::viewPoint(320, 568));
+        tap(ui::viewPoint(320, 568));
         if (!expect(overlay(false), 1, "a tap does not close the achievements or leaderboards")) return false;
         wait(0.5);
     }
@@ -297,11 +246,10 @@ bool AutoplayWalk::tourMenus() {
     }
     // Settings: the audio switch twice, the help pages, back home.
     tapNode(h->barButton(1));
-    if (!expect([&] { return running<Setting_view>() != nullptr; }, 3,
-                "home's settings button opens nothing"))
+    if (!expect([&] { return shown<Setting_view>() != nullptr; }, 3, "home's settings button opens nothing"))
         return false;
     wait(1.0);
-    Setting_view* settings = running<Setting_view>();
+    Setting_view* settings = shown<Setting_view>();
     const bool music = isMusicOn;
     for (int i = 0; i < 2; ++i) {
         tapPopup(320, 650);
@@ -326,7 +274,7 @@ bool AutoplayWalk::tourMenus() {
     if (!(h = home())) return stuck("the settings' back does not go home");
     // The shop over home: its video box's popup, closed; back pops the shop.
     tapNode(h->barButton(6));
-    if (!expect([&] { return running<Shop_Screen>() != nullptr && Shop_open; }, 3,
+    if (!expect([&] { return shown<Shop_Screen>() != nullptr && Shop_open; }, 3,
                 "home's shop button opens no shop"))
         return false;
     wait(0.5);
@@ -336,8 +284,8 @@ bool AutoplayWalk::tourMenus() {
     tapPopup(435, 425);
     if (!expect([&] { return !issubPopupOpen; }, 2, "the shop's video popup does not close")) return false;
     wait(1.0);
-    tapAt(ui::viewPointTop(63, 1076));
-    if (!expect([&] { return running<Main_Screen>() == h && !Shop_open; }, 3,
+    tap(ui::viewPointTop(63, 1076));
+    if (!expect([&] { return shown<Main_Screen>() == h && !Shop_open; }, 3,
                 "the shop's back does not return home"))
         return false;
     wait(1.2);
@@ -345,17 +293,17 @@ bool AutoplayWalk::tourMenus() {
     const size_t asked = backend->questions().size();
     backKey();
     wait(0.2);
-    if (backend->questions().size() != asked + 1 || running<Main_Screen>() != h)
+    if (backend->questions().size() != asked + 1 || shown<Main_Screen>() != h)
         broken("the back key at home does not ask whether to leave");
     wait(0.5);
     // Daily puzzle 1 from the daily panel, and its back button home.
     tapNode(h->barButton(8));
     if (!expect(panel(Main_Screen::kDailyPanel), 2, "home's daily button opens no daily panel")) return false;
     tapNode(h->dailyButton(1));
-    if (!expect([&] { return running<daily_puzzle>() != nullptr; }, 4, "daily puzzle 1 does not open"))
+    if (!expect([&] { return shown<daily_puzzle>() != nullptr; }, 4, "daily puzzle 1 does not open"))
         return false;
     wait(1.5);
-    tapNode(running<daily_puzzle>()->hud.backButton);
+    tapNode(shown<daily_puzzle>()->hud.backButton);
     if (!home()) return stuck("the daily puzzle's back does not go home");
     return true;
 }
@@ -368,19 +316,19 @@ bool AutoplayWalk::tourPackages() {
     Main_Screen* h = home(false);
     auto package = [&](const char* title) {
         return [this, title] {
-            auto* screen = running<level_Screen>();
+            auto* screen = shown<level_Screen>();
             return screen && screen->title()->getString() == title;
         };
     };
     tapNode(h->packageButton(1));
     if (!expect(package("Easy"), 8, "home's Easy button opens no Easy package screen")) return false;
     wait(1.1);
-    tapNode(running<level_Screen>()->awardButton());
-    if (!expect([&] { return running<Quest_View>() != nullptr; }, 3,
+    tapNode(shown<level_Screen>()->awardButton());
+    if (!expect([&] { return shown<Quest_View>() != nullptr; }, 3,
                 "the package screen's award opens no quests"))
         return false;
     wait(1.2);
-    Quest_View* view = running<Quest_View>();
+    Quest_View* view = shown<Quest_View>();
     checkQuestsScreen();
     tapNode(view->helpButton());
     if (!expect([&] { return view->panelOkButton() != nullptr && !view->tapLocked(); }, 2,
@@ -406,12 +354,12 @@ bool AutoplayWalk::tourPackages() {
     if (!expect(package("Easy"), 8, "the quests screen's back does not return to Easy")) return false;
     wait(1.1);
     // Once more, and this time the open destination of a package quest: its package screen.
-    tapNode(running<level_Screen>()->awardButton());
-    if (!expect([&] { return running<Quest_View>() != nullptr; }, 3,
+    tapNode(shown<level_Screen>()->awardButton());
+    if (!expect([&] { return shown<Quest_View>() != nullptr; }, 3,
                 "the package screen's award opens no quests"))
         return false;
     wait(1.2);
-    view = running<Quest_View>();
+    view = shown<Quest_View>();
     const int first = view->order()[0];
     // The package quests (medals, stars, fast medals) lead to their package: 1 to 7 Easy, 8 to 15 Normal,
     // 16 to 20 Hard.
@@ -433,31 +381,30 @@ bool AutoplayWalk::tourPackages() {
         if (!expect(package("Easy"), 8, "the quests screen's back does not return to Easy")) return false;
     }
     wait(1.5);
-    tapNode(running<level_Screen>()->row(1));
-    if (!expect([&] { return running<sub_level_Screen>() != nullptr; }, 3,
+    tapNode(shown<level_Screen>()->row(1));
+    if (!expect([&] { return shown<sub_level_Screen>() != nullptr; }, 3,
                 "Easy's first row opens no puzzle list"))
         return false;
     wait(1.2);
-    tapNode(running<sub_level_Screen>()->awardButton());
-    if (!expect([&] { return running<Quest_View>() != nullptr; }, 3,
-                "the puzzle list's award opens no quests"))
+    tapNode(shown<sub_level_Screen>()->awardButton());
+    if (!expect([&] { return shown<Quest_View>() != nullptr; }, 3, "the puzzle list's award opens no quests"))
         return false;
     wait(1.2);
-    tapNode(running<Quest_View>()->backButton());
-    if (!expect([&] { return running<sub_level_Screen>() != nullptr; }, 3,
+    tapNode(shown<Quest_View>()->backButton());
+    if (!expect([&] { return shown<sub_level_Screen>() != nullptr; }, 3,
                 "the quests screen's back does not return to the puzzle list"))
         return false;
     wait(1.2);
-    tapNode(running<sub_level_Screen>()->backButton());
+    tapNode(shown<sub_level_Screen>()->backButton());
     if (!expect(package("Easy"), 8, "the puzzle list's back does not return to Easy")) return false;
     wait(1.5);
-    tapNode(running<level_Screen>()->backButton());
+    tapNode(shown<level_Screen>()->backButton());
     if (!(h = home())) return stuck("Easy's back does not go home");
     // Normal, closed: its information panel, the lock view and back, the jump to Easy.
     tapNode(h->packageButton(2));
     if (!expect(package("Normal"), 8, "home's Normal button opens no Normal package screen")) return false;
     wait(1.1);
-    level_Screen* normal = running<level_Screen>();
+    level_Screen* normal = shown<level_Screen>();
     if (normal->lockLayer() != nullptr) {
         if (!expect([&] { return normal->popupCode() == level_Screen::kInfoPanel && !normal->tapLocked(); },
                     2, "closed Normal shows no information panel"))
@@ -474,13 +421,13 @@ bool AutoplayWalk::tourPackages() {
         if (!expect(package("Easy"), 8, "Normal's jump does not lead to Easy")) return false;
         wait(1.5);
     }
-    tapNode(running<level_Screen>()->backButton());
+    tapNode(shown<level_Screen>()->backButton());
     if (!(h = home())) return stuck("the package screen's back does not go home");
     // Hard, closed: the back key closes its panel, then goes home.
     tapNode(h->packageButton(3));
     if (!expect(package("Hard"), 8, "home's Hard button opens no Hard package screen")) return false;
     wait(1.1);
-    level_Screen* hard = running<level_Screen>();
+    level_Screen* hard = shown<level_Screen>();
     if (hard->lockLayer() != nullptr) {
         backKey();
         if (!expect([&] { return hard->popupCode() == level_Screen::kLockView; }, 2,
@@ -524,11 +471,11 @@ bool AutoplayWalk::tourPuzzle(play_area& screen) {
                 "the back key does not close the words list"))
         return false;
     tapNode(screen.hud.barButtons[4]);
-    if (!expect([&] { return running<Shop_Screen>() != nullptr; }, 3, "the puzzle's Shop opens no shop"))
+    if (!expect([&] { return shown<Shop_Screen>() != nullptr; }, 3, "the puzzle's Shop opens no shop"))
         return false;
     wait(0.5);
-    tapAt(ui::viewPointTop(63, 1076));
-    if (!expect([&] { return running<play_area>() == &screen && !Shop_open; }, 3,
+    tap(ui::viewPointTop(63, 1076));
+    if (!expect([&] { return shown<play_area>() == &screen && !Shop_open; }, 3,
                 "the shop's back does not return to the puzzle"))
         return false;
     wait(1.0);
@@ -604,20 +551,12 @@ bool AutoplayWalk::traceHiddenWords(play_area& screen) {
     const std::vector<std::string>& hidden = screen.model.hidden_words;
     for (int j = 0; j < static_cast<int>(hidden.size()); ++j) {
         if (traced_.count({L, S, P, j})) continue;
-        const std::vector<int> path = pathFor(screen, hidden[static_cast<size_t>(j)]);
-        if (path.empty()) continue;  // perhaps once letters have fallen
+        const std::vector<std::vector<int>> paths = tracePaths(screen, hidden[static_cast<size_t>(j)], 1);
+        if (paths.empty()) continue;  // perhaps once letters have fallen
         if (!waitUntil([&] { return still(screen); }, 5))
             return stuck("the board does not settle for a hidden word");
-        std::vector<engine::Vec2> points;
-        for (int k : path) {
-            const auto* box = screen.board.tiles[static_cast<size_t>(k)].box;
-            points.push_back(box->getParent()->convertToWorldSpace(box->getPosition()));
-        }
         const int before = screen.board.new_hidden_found;
-        const std::vector<engine::Vec2> drag = dragPath(points);
-        host_.touch(engine::TouchPhase::Began, drag.front());
-        for (size_t i = 1; i < drag.size(); ++i) host_.touch(engine::TouchPhase::Moved, drag[i]);
-        host_.touch(engine::TouchPhase::Ended, drag.back());
+        traceTiles(screen, paths.front());
         traced_.insert({L, S, P, j});
         if (!waitUntil([&] { return screen.board.new_hidden_found == before + 1; }, 2)) {
             broken("tracing the hidden word " + hidden[static_cast<size_t>(j)] + " found nothing");
@@ -696,23 +635,23 @@ AutoplayWalk::Detour AutoplayWalk::claimDue(play_area& screen, play_area*& next,
     // To the puzzle list: the completion panel's list button, or the bar's back button.
     const bool finished = screen.completion.layer && screen.completion.layer->isVisible();
     tapNode(finished ? screen.completion.buttons[2] : screen.hud.backButton);
-    if (!waitUntil([&] { return running<sub_level_Screen>() != nullptr; }, 8))
+    if (!waitUntil([&] { return shown<sub_level_Screen>() != nullptr; }, 8))
         return lost("the puzzle list does not open");
     while (true) {
         wait(1.2);
-        auto* list = running<sub_level_Screen>();
+        auto* list = shown<sub_level_Screen>();
         if (!list) return lost("the quests screen did not return to the puzzle list");
         tapNode(list->awardButton());
-        if (!waitUntil([&] { return running<Quest_View>() != nullptr; }, 8))
+        if (!waitUntil([&] { return shown<Quest_View>() != nullptr; }, 8))
             return lost("the award button opens no quests screen");
         wait(1.2);
         checkQuestsScreen();
         if (!claimOnQuestsScreen()) break;
-        if (!waitUntil([&] { return running<sub_level_Screen>() != nullptr; }, 8))
+        if (!waitUntil([&] { return shown<sub_level_Screen>() != nullptr; }, 8))
             return lost("the claim does not return to the puzzle list");
         checkStore();
     }
-    auto* quests = running<Quest_View>();
+    auto* quests = shown<Quest_View>();
     if (!quests) return lost("the quests screen went away");
     if (ahead != 0 && !claimable(ahead)) {
         const Detour way = toDestination(*quests, ahead, next);
@@ -720,7 +659,7 @@ AutoplayWalk::Detour AutoplayWalk::claimDue(play_area& screen, play_area*& next,
     }
     // No claimable row left: back to the list.
     tapNode(quests->backButton());
-    if (!waitUntil([&] { return running<sub_level_Screen>() != nullptr; }, 8))
+    if (!waitUntil([&] { return shown<sub_level_Screen>() != nullptr; }, 8))
         return lost("the quests screen's back button does not return to the puzzle list");
     if (last) return Detour::Moved;
     return backToPlay(next) ? Detour::Moved : Detour::Stuck;
@@ -753,7 +692,7 @@ AutoplayWalk::Detour AutoplayWalk::toDestination(Quest_View& view, int quest, pl
     tapNode(view.destinationButton());
     for (const HiddenRule& r : kHiddenRules) {
         if (r.quest != quest) continue;
-        if (!waitUntil([&] { return (next = running<play_area>()) != nullptr; }, 8))
+        if (!waitUntil([&] { return (next = shown<play_area>()) != nullptr; }, 8))
             return lost("quest " + std::to_string(quest) + "'s destination opens no puzzle");
         if (lavel_int != r.package || sub_level_int != r.subPackage || Sub_level_sub_int != r.puzzle)
             return lost("quest " + std::to_string(quest) + "'s destination opens puzzle " +
@@ -765,7 +704,7 @@ AutoplayWalk::Detour AutoplayWalk::toDestination(Quest_View& view, int quest, pl
 }
 
 void AutoplayWalk::checkQuestsScreen() {
-    auto* view = running<Quest_View>();
+    auto* view = shown<Quest_View>();
     if (!view) return;
     std::vector<int> claimableQuests, inProgress, doneQuests;
     bool rowsAsCounted = true;
@@ -803,7 +742,7 @@ void AutoplayWalk::checkQuestsScreen() {
 }
 
 bool AutoplayWalk::claimOnQuestsScreen() {
-    auto* view = running<Quest_View>();
+    auto* view = shown<Quest_View>();
     if (!view) return false;
     const int q = view->order()[0];
     if (view->row(q)->getTag() != Quest_View::kClaimableTag) return false;
@@ -834,55 +773,21 @@ bool AutoplayWalk::claimOnQuestsScreen() {
 }
 
 bool AutoplayWalk::backToPlay(play_area*& next) {
-    auto* list = running<sub_level_Screen>();
+    auto* list = shown<sub_level_Screen>();
     if (!list) return stuck("no puzzle list to leave");
     wait(1.2);
     tapNode(list->backButton());
-    if (!waitUntil([&] { return running<level_Screen>() != nullptr; }, 10))
+    if (!waitUntil([&] { return shown<level_Screen>() != nullptr; }, 10))
         return stuck("the puzzle list's back button leads to no package screen");
     wait(1.5);
-    tapNode(running<level_Screen>()->backButton());
-    if (!waitUntil([&] { return running<Main_Screen>() != nullptr; }, 8))
+    tapNode(shown<level_Screen>()->backButton());
+    if (!waitUntil([&] { return shown<Main_Screen>() != nullptr; }, 8))
         return stuck("the package screen's back button does not go home");
     wait(2.5);  // the home screen's entrance
-    tapNode(running<Main_Screen>()->playButton());
-    if (!waitUntil([&] { return (next = running<play_area>()) != nullptr; }, 5))
+    tapNode(shown<Main_Screen>()->playButton());
+    if (!waitUntil([&] { return (next = shown<play_area>()) != nullptr; }, 5))
         return stuck("Play opened no puzzle");
     return true;
-}
-
-template <class T>
-T* AutoplayWalk::running() const {
-    auto& director = engine::Director::getInstance();
-    auto* scene = director.getRunningScene();
-    if (scene == nullptr || scene->getChildrenCount() == 0 || director.isInTransition()) return nullptr;
-    return dynamic_cast<T*>(scene->getChildren().front().get());
-}
-
-void AutoplayWalk::frame() {
-    host_.frame();
-    report_.seconds += kFrame;
-}
-
-void AutoplayWalk::wait(double seconds) {
-    for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n && !host_.stopped(); ++i) frame();
-}
-
-template <class F>
-bool AutoplayWalk::waitUntil(F done, double maxSeconds) {
-    for (int i = 0, n = static_cast<int>(maxSeconds * 60); i < n; ++i) {
-        if (done()) return true;
-        if (host_.stopped()) return false;
-        frame();
-    }
-    return done();
-}
-
-void AutoplayWalk::tapNode(const engine::Node* node) {
-    const engine::Rect box = node->getBoundingBox();
-    const engine::Vec2 p = node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
-    host_.touch(engine::TouchPhase::Began, p);
-    host_.touch(engine::TouchPhase::Ended, p);
 }
 
 std::string AutoplayWalk::where() const {
@@ -893,16 +798,6 @@ std::string AutoplayWalk::where() const {
 AutoplayWalk::Detour AutoplayWalk::lost(const std::string& why) {
     broken(why);
     return Detour::Stuck;
-}
-
-bool AutoplayWalk::stuck(const std::string& why) {
-    broken(why);
-    return false;
-}
-
-void AutoplayWalk::broken(const std::string& what) {
-    report_.broken.push_back(where() + ": " + what);
-    log_ << "autoplay: " << report_.broken.back() << "\n";
 }
 
 }  // namespace program

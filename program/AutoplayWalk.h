@@ -42,19 +42,16 @@
 #include <tuple>
 
 #include "program/Autoplay.h"
+#include "program/AutoplayDriver.h"
 #include "program/Script.h"
 
 class Main_Screen;
 class Quest_View;
 class play_area;
-namespace engine {
-class Node;
-struct Vec2;
-}  // namespace engine
 
 namespace program {
 
-class AutoplayWalk {
+class AutoplayWalk : public AutoplayDriver {
   public:
     AutoplayWalk(ScriptHost& host, AutoplayReport& report, std::ostream& log);
 
@@ -95,9 +92,7 @@ class AutoplayWalk {
     // `seconds`; else `what` is reported.
     template <class F>
     bool expect(F acted, double seconds, const std::string& what);
-    void tapAt(engine::Vec2 world);
     void tapPopup(float x, float y);
-    void backKey();
     Main_Screen* home(bool entrance = true);
 
     int counter(int quest) const;
@@ -114,21 +109,9 @@ class AutoplayWalk {
     void checkQuestsScreen();
     bool backToPlay(play_area*& next);
 
-    template <class T>
-    T* running() const;
-    void frame();
-    void wait(double seconds);
-    template <class F>
-    bool waitUntil(F done, double maxSeconds);
-    void tapNode(const engine::Node* node);
-    std::string where() const;
-    bool stuck(const std::string& why);
+    std::string where() const override;
     Detour lost(const std::string& why);
-    void broken(const std::string& what);
 
-    ScriptHost& host_;
-    AutoplayReport& report_;
-    std::ostream& log_;
     std::array<int, 6> medals_{}, stars_{};  // by package 1..5
     std::array<int, 21> own_{};              // "Quest_Complate_Score%d" of the quests with their own counter
     std::array<bool, 21> done_{}, notified_{};

@@ -20,6 +20,7 @@
 #include "game/Progress.h"
 #include "program/AutoplayDriver.h"
 #include "program/AutoplayWalk.h"
+#include "puzzle/BoardPaths.h"
 #include "puzzle/LevelCheck.h"
 #include "puzzle/PlayRules.h"
 #include "puzzle/play_area.h"
@@ -217,7 +218,7 @@ class Bot : AutoplayDriver {
             std::vector<std::string> rest;
             for (size_t i = 0; i < words.size(); ++i)
                 if (i != j && !screen.board.wordFound[i]) rest.push_back(words[i]);
-            for (const std::vector<int>& p : tracePaths(screen, words[j])) {
+            for (const std::vector<int>& p : puzzle::boardPaths(screen, words[j])) {
                 uint64_t after = removed;
                 for (int k : p) after |= uint64_t{1} << (k - 1);
                 if (rest.empty() || puzzle::clearableFrom(screen.model.letter_text, rest, after, 200000) !=
@@ -270,7 +271,7 @@ class Bot : AutoplayDriver {
             const std::string key = game::puzzleRecordKey(at_[0], at_[1], at_[2], W + j);
             if (store().getIntegerForKey(key) != 0 || puzzle::findWord(word, screen.model.words) >= 0)
                 continue;
-            const std::vector<std::vector<int>> paths = tracePaths(screen, word);
+            const std::vector<std::vector<int>> paths = puzzle::boardPaths(screen, word);
             if (paths.empty()) continue;
             const int attempts = screen.board.attempt_count;
             traceTiles(screen, paths.front());

@@ -93,9 +93,4 @@ class AutoplayDriver {
 // Where tile k of the board stands now, in world space.
 engine::Vec2 tileAt(const play_area& screen, int k);
 
-// The paths of tiles (by index) over neighbouring cells that spell `word` on
-// the board as it now stands, the first `most` of them in the order of
-// their cells.
-std::vector<std::vector<int>> tracePaths(const play_area& screen, const std::string& word, size_t most = 256);
-
 }  // namespace program

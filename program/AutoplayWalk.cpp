@@ -15,6 +15,7 @@
 #include "game/LevelData.h"
 #include "game/Progress.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "puzzle/BoardPaths.h"
 #include "puzzle/play_area.h"
 #include "quests/LocalPlayServices.h"
 #include "quests/QuestTable.h"
@@ -551,7 +552,8 @@ bool AutoplayWalk::traceHiddenWords(play_area& screen) {
     const std::vector<std::string>& hidden = screen.model.hidden_words;
     for (int j = 0; j < static_cast<int>(hidden.size()); ++j) {
         if (traced_.count({L, S, P, j})) continue;
-        const std::vector<std::vector<int>> paths = tracePaths(screen, hidden[static_cast<size_t>(j)], 1);
+        const std::vector<std::vector<int>> paths =
+            puzzle::boardPaths(screen, hidden[static_cast<size_t>(j)], 1);
         if (paths.empty()) continue;  // perhaps once letters have fallen
         if (!waitUntil([&] { return still(screen); }, 5))
             return stuck("the board does not settle for a hidden word");

@@ -1,7 +1,5 @@
 #include "ScreenFixture.h"
 
-#include <cctype>
-#include <functional>
 #include <memory>
 
 #include "ads/AdNetwork.h"
@@ -13,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "game/Globals.h"
 #include "host/CommanBridge.h"
+#include "puzzle/BoardPaths.h"
 #include "puzzle/play_area.h"
 #include "quests/PlayServiceBridge.h"
 
@@ -32,42 +31,8 @@ void resetGlobals() {
 // A path of tiles (by tile index) over neighbouring cells that spells `word`
 // on the screen's current grid, or an empty one.
 std::vector<int> findPath(const play_area& screen, const std::string& word) {
-    const int n = screen.model.grid_side;
-    std::vector<int> tileAt(static_cast<size_t>(n * n + 1), 0);
-    for (int k = 1; k <= n * n; ++k) {
-        const auto& tile = screen.board.tiles[static_cast<size_t>(k)];
-        if (tile.state != play_area::TileState::Removed) tileAt[static_cast<size_t>(tile.currentCell)] = k;
-    }
-    auto letterAt = [&](int cell) {
-        const int k = tileAt[static_cast<size_t>(cell)];
-        return k == 0
-                   ? '\0'
-                   : static_cast<char>(std::toupper(screen.board.tiles[static_cast<size_t>(k)].letterChar));
-    };
-    std::vector<int> cells;
-    std::function<bool(int)> extend = [&](int cell) {
-        if (letterAt(cell) != std::toupper(word[cells.size()])) return false;
-        for (int used : cells)
-            if (used == cell) return false;
-        cells.push_back(cell);
-        if (cells.size() == word.size()) return true;
-        const int row = (cell - 1) / n, col = (cell - 1) % n;
-        for (int dr = -1; dr <= 1; ++dr)
-            for (int dc = -1; dc <= 1; ++dc) {
-                const int r = row + dr, c = col + dc;
-                if ((dr != 0 || dc != 0) && r >= 0 && r < n && c >= 0 && c < n && extend(r * n + c + 1))
-                    return true;
-            }
-        cells.pop_back();
-        return false;
-    };
-    for (int start = 1; start <= n * n; ++start) {
-        if (!extend(start)) continue;
-        std::vector<int> tiles;
-        for (int cell : cells) tiles.push_back(tileAt[static_cast<size_t>(cell)]);
-        return tiles;
-    }
-    return {};
+    std::vector<std::vector<int>> paths = puzzle::boardPaths(screen, word, 1);
+    return paths.empty() ? std::vector<int>{} : paths.front();
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ int PuzzleMaker::commonUnlisted(const std::string& grid, int n,
     return count;
 }
 
-bool PuzzleMaker::chooseLengths(const PuzzleSpec& plan, Rng& rng, std::vector<int>& lengths) const {
+bool PuzzleMaker::chooseLengths(const PuzzlePlan& plan, Rng& rng, std::vector<int>& lengths) const {
     const int total = plan.n * plan.n;
     lengths.clear();
     if (plan.n == 2) {
@@ -148,7 +148,7 @@ bool PuzzleMaker::chooseLengths(const PuzzleSpec& plan, Rng& rng, std::vector<in
     return true;
 }
 
-bool PuzzleMaker::chooseWords(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const {
+bool PuzzleMaker::chooseWords(const PuzzlePlan& plan, Rng& rng, std::vector<std::string>& words) const {
     std::vector<int> lengths;
     if (!chooseLengths(plan, rng, lengths)) return false;
     words.clear();
@@ -181,7 +181,7 @@ bool PuzzleMaker::chooseWords(const PuzzleSpec& plan, Rng& rng, std::vector<std:
     return true;
 }
 
-bool PuzzleMaker::chooseThemeWords(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const {
+bool PuzzleMaker::chooseThemeWords(const PuzzlePlan& plan, Rng& rng, std::vector<std::string>& words) const {
     const int total = plan.n * plan.n;
     std::vector<std::string> pool;
     for (const auto& w : plan.theme->words) {
@@ -229,7 +229,7 @@ bool PuzzleMaker::chooseThemeWords(const PuzzleSpec& plan, Rng& rng, std::vector
     return false;
 }
 
-bool PuzzleMaker::arrangeForDisplay(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const {
+bool PuzzleMaker::arrangeForDisplay(const PuzzlePlan& plan, Rng& rng, std::vector<std::string>& words) const {
     const int capacity = wordBoxRowCapacity(plan.n);
     for (const auto& w : words) {
         if (static_cast<int>(w.size()) > capacity) return false;
@@ -263,7 +263,7 @@ bool PuzzleMaker::arrangeForDisplay(const PuzzleSpec& plan, Rng& rng, std::vecto
     return wordBoxRows(words, capacity) <= plan.maxRows;
 }
 
-bool PuzzleMaker::fair(const PuzzleSpec& plan, const Analysis& a) const {
+bool PuzzleMaker::fair(const PuzzlePlan& plan, const Analysis& a) const {
     if (!a.measured || !a.winnable) return false;
     if (a.orderShare < plan.fair.minOrderShare || a.randomWin < plan.fair.minRandomWin) return false;
     if (a.randomWin > plan.fair.maxRandomWin) return false;
@@ -312,7 +312,7 @@ bool startWithGoodWord(std::vector<std::string>& words, const std::vector<int>& 
 
 }  // namespace
 
-bool PuzzleMaker::make(const PuzzleSpec& plan, Rng& rng, Puzzle& out) {
+bool PuzzleMaker::make(const PuzzlePlan& plan, Rng& rng, Puzzle& out) {
     bool have = false;
     int accepted = 0;
     for (int attempt = 0; attempt < 600 && accepted < plan.candidates; ++attempt) {

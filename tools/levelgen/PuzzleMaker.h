@@ -35,7 +35,7 @@ struct FairRule {
     int maxDeadEndStarts = 10;  // starting words that are dead ends on every path
 };
 
-struct PuzzleSpec {
+struct PuzzlePlan {
     int n = 0;                   // grid side, 2..8
     int minLen = 3, maxLen = 5;  // listed word lengths
     int minWords = 1, maxWords = 10;
@@ -83,7 +83,7 @@ class PuzzleMaker {
     // Makes a puzzle for `plan` from the random stream `rng`; false when no
     // puzzle was found within the attempt limit. Words used are counted, and
     // less used words are preferred by later puzzles.
-    bool make(const PuzzleSpec& plan, Rng& rng, Puzzle& out);
+    bool make(const PuzzlePlan& plan, Rng& rng, Puzzle& out);
 
     // Hidden words of a grid whose winning boards are `boards`: every word of
     // the broad list traceable on one of them and not listed, the traceable
@@ -103,11 +103,11 @@ class PuzzleMaker {
     void resetUsage() { std::fill(usage_.begin(), usage_.end(), 0); }
 
   private:
-    bool chooseLengths(const PuzzleSpec& plan, Rng& rng, std::vector<int>& lengths) const;
-    bool chooseWords(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const;
-    bool chooseThemeWords(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const;
-    bool arrangeForDisplay(const PuzzleSpec& plan, Rng& rng, std::vector<std::string>& words) const;
-    bool fair(const PuzzleSpec& plan, const Analysis& a) const;
+    bool chooseLengths(const PuzzlePlan& plan, Rng& rng, std::vector<int>& lengths) const;
+    bool chooseWords(const PuzzlePlan& plan, Rng& rng, std::vector<std::string>& words) const;
+    bool chooseThemeWords(const PuzzlePlan& plan, Rng& rng, std::vector<std::string>& words) const;
+    bool arrangeForDisplay(const PuzzlePlan& plan, Rng& rng, std::vector<std::string>& words) const;
+    bool fair(const PuzzlePlan& plan, const Analysis& a) const;
 
     const Lexicon& lexicon_;
     WordTrie hiddenTrie_;

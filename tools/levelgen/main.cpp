@@ -322,10 +322,10 @@ std::string sizeText(const std::vector<Puzzle>& puzzles) {
     return format("%dx%d to %dx%d, %s", nMin, nMin, nMax, nMax, words.c_str());
 }
 
-// The spec of puzzle P of sub-package S of package L.
-PuzzleSpec planFor(int L, int S, int P) {
+// The plan of puzzle P of sub-package S of package L: grid side, word lengths, counts.
+PuzzlePlan planFor(int L, int S, int P) {
     const Band& band = kCurve[L - 1][S - 1];
-    PuzzleSpec plan;
+    PuzzlePlan plan;
     plan.n = band.side;
     plan.minLen = band.minLen;
     plan.maxLen = band.maxLen;
@@ -361,7 +361,7 @@ bool settle(PuzzleMaker& maker, uint64_t seed, int L, int S, int pass, std::vect
     Rng raiseRng(mixSeed(seed, 200 + 10 * static_cast<uint64_t>(pass) + static_cast<uint64_t>(L),
                          static_cast<uint64_t>(S)));
     for (int attempt = 0; medianDifficulty(puzzles) < floor; ++attempt) {
-        PuzzleSpec plan = planFor(L, S, 20);
+        PuzzlePlan plan = planFor(L, S, 20);
         plan.minDifficulty = floor;
         Puzzle puzzle;
         if (attempt == 60 || !maker.make(plan, raiseRng, puzzle)) {
@@ -379,7 +379,7 @@ bool settle(PuzzleMaker& maker, uint64_t seed, int L, int S, int pass, std::vect
         for (int attempt = 0;; ++attempt) {
             auto& slot = puzzles[static_cast<size_t>(P - 1)];
             if (static_cast<int>(slot.hidden.size()) >= need) break;
-            PuzzleSpec plan = planFor(L, S, P);
+            PuzzlePlan plan = planFor(L, S, P);
             plan.minHidden = need;
             plan.minDifficulty = slot.difficulty;
             Puzzle puzzle;
@@ -406,7 +406,7 @@ bool makePackage(const Lexicon& lexicon, uint64_t seed, int L, std::vector<std::
         const auto started = std::chrono::steady_clock::now();
         auto& puzzles = subs[static_cast<size_t>(S - 1)];
         for (int P = 1; P <= 20; ++P) {
-            PuzzleSpec plan = planFor(L, S, P);
+            PuzzlePlan plan = planFor(L, S, P);
             Rng rng(
                 mixSeed(seed, static_cast<uint64_t>(L), static_cast<uint64_t>(S), static_cast<uint64_t>(P)));
             Puzzle puzzle;
@@ -455,7 +455,7 @@ bool makeDailyFold(const Lexicon& lexicon, uint64_t seed, int M, std::vector<Dai
         day.key = format("%d%d%d", 118, M, D);
         for (int L = 1; L <= 3; ++L) {
             const Theme& theme = themes[themeOrder[static_cast<size_t>((D - 1) * 3 + L - 1) % themes.size()]];
-            PuzzleSpec plan;
+            PuzzlePlan plan;
             plan.n = L == 3 ? 6 : 5;
             plan.minLen = 3;
             plan.maxLen = 8;

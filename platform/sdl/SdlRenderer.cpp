@@ -106,21 +106,31 @@ void scaleWindow(const uint8_t* pixels, int pitch, SDL_Rect src, int w, int h, b
     }
 }
 
-// Whether every pixel of the ARGB8888 surface has full alpha.
-bool isOpaque(SDL_Surface* s) {
-    SDL_LockSurface(s);
+// What a scan of the ARGB8888 surface's pixels tells: whether every one has
+// full alpha, and whether they are all the same pixel (and which).
+struct PixelScan {
     bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
+    bool uniform = true;
+    uint32_t pixel = 0;
+};
+PixelScan scanPixels(SDL_Surface* s) {
+    PixelScan scan;
+    if (s->w <= 0 || s->h <= 0) return scan;
+    SDL_LockSurface(s);
+    const auto* pixels = static_cast<const uint8_t*>(s->pixels);
+    scan.pixel = *reinterpret_cast<const uint32_t*>(pixels);
+    for (int y = 0; y < s->h && (scan.opaque || scan.uniform); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(pixels + y * s->pitch);
+        uint32_t alphas = 0xff000000u, differs = 0;
+        for (int x = 0; x < s->w; ++x) {
+            alphas &= row[x];
+            differs |= row[x] ^ scan.pixel;
+        }
+        scan.opaque = scan.opaque && (alphas >> 24) == 0xff;
+        scan.uniform = scan.uniform && differs == 0;
     }
     SDL_UnlockSurface(s);
-    return opaque;
+    return scan;
 }
 
 // Rows of the same opaque columns (within a few pixels) go in one band; a
@@ -363,7 +373,10 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
     pic.width = argb->w;
     pic.height = argb->h;
     pic.lastFrame = frame_;
-    pic.opaque = isOpaque(argb);
+    const PixelScan scan = scanPixels(argb);
+    pic.opaque = scan.opaque;
+    pic.uniform = scan.uniform;
+    pic.pixel = scan.pixel;
     pic.readable = readable;
     if (software_ && !pic.opaque) pic.bands = opaqueBands(argb);
     SDL_FreeSurface(argb);
@@ -387,7 +400,10 @@ SdlRenderer::Picture* SdlRenderer::keepPicture(const std::string& path, SDL_Surf
     Picture pic;
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
     if (view) {
-        pic.opaque = isOpaque(view);
+        const PixelScan scan = scanPixels(view);
+        pic.opaque = scan.opaque;
+        pic.uniform = scan.uniform;
+        pic.pixel = scan.pixel;
         if (!pic.opaque) pic.bands = opaqueBands(view);
         SDL_FreeSurface(view);
     }
@@ -607,6 +623,7 @@ std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::make
 
 bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect src, SDL_Rect dst,
                                  bool flipX, bool flipY, SDL_Color color) {
+    if (pic.uniform) return drawUniform(pic, dst, color);
     char part[96];
     std::snprintf(part, sizeof part, "|%d,%d,%d,%d|%dx%d|%d%d", src.x, src.y, src.w, src.h, dst.w, dst.h,
                   flipX ? 1 : 0, flipY ? 1 : 0);
@@ -688,6 +705,37 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
                  SDL_Rect{dst.x + tile.x, dst.y + tile.y, tile.w, tile.h}, color);
         }
     if (locked) SDL_UnlockTexture(pic.texture);
+    return true;
+}
+
+bool SdlRenderer::drawUniform(const Picture& pic, SDL_Rect dst, SDL_Color color) {
+    const SDL_Rect view = clips_.empty() ? target_ : clips_.back();
+    SDL_Rect shown{};
+    if (SDL_IntersectRect(&dst, &view, &shown) == SDL_FALSE) return true;
+    char key[32];
+    std::snprintf(key, sizeof key, "|uniform|%08x", static_cast<unsigned>(pic.pixel));
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        it = makeCached(key, kTile, kTile, pic.opaque, [&](uint8_t* out, int pitch) {
+            for (int y = 0; y < kTile; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(out + y * pitch);
+                std::fill(row, row + kTile, pic.pixel);
+            }
+            return true;
+        });
+        if (it == scaled_.end()) return false;
+    }
+    it->second.lastFrame = frame_;
+    // The tiles do not cover the target one by one; the picture as a whole may.
+    if (clearPending_ && pic.opaque && color.a == 255 && SDL_RectEquals(&shown, &target_) == SDL_TRUE)
+        clearPending_ = false;
+    for (int y = shown.y; y < shown.y + shown.h; y += kTile)
+        for (int x = shown.x; x < shown.x + shown.w; x += kTile) {
+            const SDL_Rect part{0, 0, std::min(kTile, shown.x + shown.w - x),
+                                std::min(kTile, shown.y + shown.h - y)};
+            blit(it->second.texture, it->second.bands, pic.opaque, &part, SDL_Rect{x, y, part.w, part.h},
+                 color);
+        }
     return true;
 }
 

@@ -91,7 +91,9 @@ class SdlRenderer : public engine::Renderer {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastFrame = 0;
-        bool opaque = false;    // every pixel has full alpha
+        bool opaque = false;   // every pixel has full alpha
+        bool uniform = false;  // every pixel is `pixel`
+        uint32_t pixel = 0;
         bool readable = false;  // its pixels can be read (software renderers), for scaling
         Bands bands;            // software renderers only
     };
@@ -137,6 +139,10 @@ class SdlRenderer : public engine::Renderer {
     // scaled on the fly while its size is being animated.
     bool drawScaledLive(const std::string& path, Picture& pic, SDL_Rect src, SDL_Rect dst, bool flipX,
                         bool flipY, SDL_Color color);
+    // A picture whose pixels are all the same, at any size: one shared tile of
+    // that pixel copied over the part on the target, the same pixels as a
+    // scaled copy without its memory.
+    bool drawUniform(const Picture& pic, SDL_Rect dst, SDL_Color color);
     void drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool flipX, bool flipY, SDL_Color color);
     // Any other picture outside captures: each shown pixel takes the picture
     // pixel under its centre (nearest), through a scratch strip, blended.

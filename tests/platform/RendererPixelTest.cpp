@@ -539,6 +539,41 @@ TEST_P(RendererPixelTest, APictureLargerThanTheTargetShowsTheSamePixelsWhereverI
     }
 }
 
+TEST_P(RendererPixelTest, APictureOfOneColourIsDrawnFromOneSharedTileAtAnySize) {
+    // A dimming backdrop: one half-transparent colour, blown up far beyond
+    // the target and sliding (edges on whole pixels, where frames and
+    // captures agree). Frames draw it from one small tile of that colour,
+    // with the pixels a capture shows, whatever its size.
+    if (!GetParam()) GTEST_SKIP() << "no copies on this path";
+    writePng(writableDir() + "dim.png", 16, 24, [](int, int) { return Color4B{31, 11, 2, 158}; });
+    resize(600, 400);
+    engine::Layer* layer = showLayer();
+    layer->addChild(engine::ColorLayer::create(kBlue));
+    auto sprite = engine::Sprite::create("dim.png");
+    layer->addChild(sprite);
+    platform::OffscreenRenderer still(600, 400);
+    still.sdl().setStillFrames(true);
+    const struct {
+        Vec2 at;
+        float scale;
+    } steps[] = {{{300, 200}, 40}, {{-20, 610}, 40}, {{90, 40}, 13.25f}, {{301, 203}, 2.5f}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "at " << step.at.x << "," << step.at.y << " x" << step.scale);
+        sprite->setPosition(step.at);
+        sprite->setScale(step.scale);
+        draw();
+        still.drawFrame(director());
+        int differ = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 600; ++x) {
+                const Color4B a = off_->pixel(x, y), b = still.pixel(x, y);
+                differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_LE(off_->sdl().scaledBytes(), size_t{256} * 256 * 4);
+    }
+}
+
 TEST_P(RendererPixelTest, AFramedPictureBlendsItsEdgesAndCoversWithItsMiddle) {
     // 48 x 40: a half-transparent red frame 4 pixels wide around opaque green,
     // the shape of a panel (software renderers copy its middle unblended).

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/Services.h"
+#include "platform/common/WorkerPool.h"
 
 namespace platform {
 namespace {
@@ -677,34 +678,85 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
             (clips_.empty() || SDL_RectEquals(&clips_.back(), &target_) == SDL_TRUE))
             clearPending_ = false;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    bool locked = false;
+    // The tiles on the target, in rows; those not cached yet are made first,
+    // shared out among the worker threads.
+    struct Tile {
+        SDL_Rect part;  // of the picture as drawn (dst's size)
+        Cached* cached = nullptr;
+        std::string key;  // a new tile's
+        Cached made;
+        uint8_t* pixels = nullptr;
+    };
+    std::vector<Tile> tiles;
     const int tx0 = (shown.x - dst.x) / kTile, tx1 = (shown.x + shown.w - 1 - dst.x) / kTile;
     const int ty0 = (shown.y - dst.y) / kTile, ty1 = (shown.y + shown.h - 1 - dst.y) / kTile;
+    tiles.reserve(static_cast<size_t>((tx1 - tx0 + 1) * (ty1 - ty0 + 1)));
+    std::vector<size_t> fresh;
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx) {
-            const SDL_Rect tile{tx * kTile, ty * kTile, std::min(kTile, dst.w - tx * kTile),
-                                std::min(kTile, dst.h - ty * kTile)};
-            const std::string tileKey = key + "|" + std::to_string(tx) + "," + std::to_string(ty);
-            auto it = scaled_.find(tileKey);
-            if (it == scaled_.end()) {
-                if (!locked) {
-                    if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return true;
-                    locked = true;
-                }
-                it = makeCached(tileKey, tile.w, tile.h, pic.opaque, [&](uint8_t* out, int outPitch) {
-                    scaleWindow(static_cast<const uint8_t*>(pixels), pitch, src, dst.w, dst.h, flipX, flipY,
-                                tile, out, outPitch);
-                    return true;
-                });
-                if (it == scaled_.end()) continue;
+            Tile t;
+            t.part = SDL_Rect{tx * kTile, ty * kTile, std::min(kTile, dst.w - tx * kTile),
+                              std::min(kTile, dst.h - ty * kTile)};
+            t.key = key + "|" + std::to_string(tx) + "," + std::to_string(ty);
+            if (auto it = scaled_.find(t.key); it != scaled_.end()) {
+                it->second.lastFrame = frame_;  // kept while this frame's other tiles are made
+                t.cached = &it->second;
+            } else {
+                fresh.push_back(tiles.size());
             }
-            it->second.lastFrame = frame_;
-            blit(it->second.texture, it->second.bands, pic.opaque, nullptr,
-                 SDL_Rect{dst.x + tile.x, dst.y + tile.y, tile.w, tile.h}, color);
+            tiles.push_back(std::move(t));
         }
-    if (locked) SDL_UnlockTexture(pic.texture);
+    if (!fresh.empty()) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return true;
+        std::vector<size_t> ready;
+        for (size_t i : fresh) {
+            Tile& t = tiles[i];
+            makeRoom(static_cast<size_t>(t.part.w) * t.part.h * 4);
+            t.made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, t.part.w, t.part.h);
+            void* out = nullptr;
+            if (!t.made.texture) continue;
+            if (SDL_LockTexture(t.made.texture, nullptr, &out, &t.made.left) != 0) {
+                SDL_DestroyTexture(t.made.texture);
+                continue;
+            }
+            t.pixels = static_cast<uint8_t*>(out);
+            ready.push_back(i);
+        }
+        const bool opaque = pic.opaque;
+        const auto* from = static_cast<const uint8_t*>(pixels);
+        WorkerPool::shared().parallelFor(ready.size(), [&](size_t n) {
+            Tile& t = tiles[ready[n]];
+            const int outPitch = t.made.left;
+            scaleWindow(from, pitch, src, dst.w, dst.h, flipX, flipY, t.part, t.pixels, outPitch);
+            if (opaque) return;
+            SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(t.pixels, t.part.w, t.part.h, 32, outPitch,
+                                                                   SDL_PIXELFORMAT_ARGB8888);
+            if (!view) return;
+            t.made.bands = opaqueBands(view);
+            SDL_FreeSurface(view);
+        });
+        SDL_UnlockTexture(pic.texture);
+        for (size_t i : ready) {
+            Tile& t = tiles[i];
+            SDL_UnlockTexture(t.made.texture);
+            SDL_SetTextureBlendMode(t.made.texture, SDL_BLENDMODE_BLEND);
+            t.made.left = 0;
+            t.made.width = t.part.w;
+            t.made.height = t.part.h;
+            t.made.bytes = static_cast<size_t>(t.part.w) * t.part.h * 4;
+            t.made.opaque = opaque;
+            t.made.lastFrame = frame_;
+            scaledBytes_ += t.made.bytes;
+            t.cached = &scaled_.emplace(t.key, std::move(t.made)).first->second;
+        }
+    }
+    for (const Tile& t : tiles)
+        if (t.cached)
+            blit(t.cached->texture, t.cached->bands, pic.opaque, nullptr,
+                 SDL_Rect{dst.x + t.part.x, dst.y + t.part.y, t.part.w, t.part.h}, color);
     return true;
 }
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "engine/Services.h"
+#include "platform/common/PngInfo.h"
 #include "platform/common/WorkerPool.h"
 
 namespace platform {
@@ -176,6 +178,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     scaledCache_ = software_;
+    decodesAhead_ = WorkerPool::shared().workers() > 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -207,6 +210,8 @@ void SdlRenderer::beginFrame(engine::Size visibleSize, engine::Size targetPixels
     target_ = SDL_Rect{0, 0, static_cast<int>(std::ceil(targetPixels.width)),
                        static_cast<int>(std::ceil(targetPixels.height))};
     clips_.clear();
+    recording_ = false;
+    recorded_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clearPending_ = true;
     if (!skipCoveredClear_) clearNow();
@@ -227,6 +232,7 @@ void SdlRenderer::clearNow() {
 }
 
 void SdlRenderer::endFrame() {
+    if (recording_) drawRecorded();
     clearNow();  // a frame that drew nothing is black
     // Frames on a software renderer keep their caches small; a hardware
     // renderer's textures live in its own memory, and captures keep the
@@ -338,85 +344,174 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
         it->second.lastFrame = frame_;
         return &it->second;
     }
-    if (std::find(missing_.begin(), missing_.end(), path) != missing_.end()) return nullptr;
-    SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
-    if (loaded && software_ && !loaded->format->palette && SDL_HasColorKey(loaded) == SDL_FALSE) {
-        // Plain pixels: converted straight into the picture's texture, with no
-        // converted copy in between.
-        if (Picture* pic = keepPicture(path, loaded)) return pic;
+    if (isMissing(path)) return nullptr;
+    NewPicture fresh;
+    fresh.path = path;
+    beginPicture(fresh);
+    decodePicture(fresh);
+    return finishPicture(fresh);
+}
+
+bool SdlRenderer::isMissing(const std::string& path) const {
+    return path.empty() || std::find(missing_.begin(), missing_.end(), path) != missing_.end();
+}
+
+void SdlRenderer::beginPicture(NewPicture& fresh) {
+    // On a software renderer a PNG is decoded straight into its texture (a
+    // surface that can be read back for scaling, so the picture is kept
+    // once); its size is in its header.
+    if (!software_) return;
+    const std::optional<engine::Size> size = readPngSize(fresh.path);
+    if (!size) return;
+    const int w = static_cast<int>(size->width), h = static_cast<int>(size->height);
+    fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!fresh.texture) return;
+    void* pixels = nullptr;
+    if (SDL_LockTexture(fresh.texture, nullptr, &pixels, &fresh.pitch) != 0) {
+        SDL_DestroyTexture(fresh.texture);
+        fresh.texture = nullptr;
+        return;
     }
-    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    // On a software renderer the texture is a surface that can be read back
-    // for scaling (a streaming texture), so the picture is kept once.
-    SDL_Texture* texture = nullptr;
-    bool readable = false;
-    if (argb && software_) {
-        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w,
-                                    argb->h);
-        if (texture && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
-            SDL_DestroyTexture(texture);
-            texture = nullptr;
+    fresh.pixels = static_cast<uint8_t*>(pixels);
+    fresh.width = w;
+    fresh.height = h;
+}
+
+void SdlRenderer::decodePicture(NewPicture& fresh) const {
+    SDL_Surface* loaded = IMG_Load(fresh.path.c_str());
+    if (!loaded) {
+        fresh.error = SDL_GetError();
+        return;
+    }
+    if (fresh.pixels && (loaded->w != fresh.width || loaded->h != fresh.height)) {
+        fresh.error = "its size is not the one in its header";
+        SDL_FreeSurface(loaded);
+        return;
+    }
+    SDL_Surface* view = nullptr;
+    if (fresh.pixels && !loaded->format->palette && SDL_HasColorKey(loaded) == SDL_FALSE) {
+        // Plain pixels: converted straight into the texture.
+        if (SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, fresh.pixels, fresh.pitch) == 0)
+            view = SDL_CreateRGBSurfaceWithFormatFrom(fresh.pixels, fresh.width, fresh.height, 32,
+                                                      fresh.pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FreeSurface(loaded);
+    } else {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (argb && fresh.pixels) {
+            for (int y = 0; y < argb->h; ++y)
+                std::memcpy(fresh.pixels + y * fresh.pitch,
+                            static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+                            static_cast<size_t>(argb->w) * 4);
+            SDL_FreeSurface(argb);
+            view = SDL_CreateRGBSurfaceWithFormatFrom(fresh.pixels, fresh.width, fresh.height, 32,
+                                                      fresh.pitch, SDL_PIXELFORMAT_ARGB8888);
+        } else {
+            view = fresh.surface = argb;  // becomes the texture on the main thread
         }
-        readable = texture != nullptr;
     }
-    if (argb && !texture) texture = SDL_CreateTextureFromSurface(renderer_, argb);
-    if (!texture) {
-        engine::log("picture: cannot load '%s': %s", path.c_str(), SDL_GetError());
-        if (argb) SDL_FreeSurface(argb);
-        missing_.push_back(path);
+    if (!view) {
+        fresh.error = SDL_GetError();
+        return;
+    }
+    const PixelScan scan = scanPixels(view);
+    fresh.opaque = scan.opaque;
+    fresh.uniform = scan.uniform;
+    fresh.pixel = scan.pixel;
+    if (software_ && !scan.opaque) fresh.bands = opaqueBands(view);
+    if (view != fresh.surface) SDL_FreeSurface(view);
+    fresh.decoded = true;
+}
+
+SdlRenderer::Picture* SdlRenderer::finishPicture(NewPicture& fresh) {
+    SDL_Texture* texture = fresh.texture;
+    bool readable = false;
+    int w = fresh.width, h = fresh.height;
+    if (texture) {
+        SDL_UnlockTexture(texture);
+        readable = true;
+    }
+    if (fresh.surface) {
+        w = fresh.surface->w;
+        h = fresh.surface->h;
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+        readable = false;
+        if (software_) {
+            // Readable: a streaming texture holding the pixels.
+            texture =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (texture &&
+                SDL_UpdateTexture(texture, nullptr, fresh.surface->pixels, fresh.surface->pitch) != 0) {
+                SDL_DestroyTexture(texture);
+                texture = nullptr;
+            }
+            readable = texture != nullptr;
+        }
+        if (!texture) texture = SDL_CreateTextureFromSurface(renderer_, fresh.surface);
+        SDL_FreeSurface(fresh.surface);
+        fresh.surface = nullptr;
+        if (!texture && fresh.error.empty()) fresh.error = SDL_GetError();
+    }
+    if (!fresh.decoded || !texture) {
+        engine::log("picture: cannot load '%s': %s", fresh.path.c_str(), fresh.error.c_str());
+        if (texture) SDL_DestroyTexture(texture);
+        missing_.push_back(fresh.path);
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     Picture pic;
     pic.texture = texture;
-    pic.width = argb->w;
-    pic.height = argb->h;
-    pic.lastFrame = frame_;
-    const PixelScan scan = scanPixels(argb);
-    pic.opaque = scan.opaque;
-    pic.uniform = scan.uniform;
-    pic.pixel = scan.pixel;
-    pic.readable = readable;
-    if (software_ && !pic.opaque) pic.bands = opaqueBands(argb);
-    SDL_FreeSurface(argb);
-    return &pictures_.emplace(path, pic).first->second;
-}
-
-SdlRenderer::Picture* SdlRenderer::keepPicture(const std::string& path, SDL_Surface* loaded) {
-    const int w = loaded->w, h = loaded->h;
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!texture) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 ||
-        SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch,
-                          SDL_PIXELFORMAT_ARGB8888, pixels, pitch) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    SDL_FreeSurface(loaded);
-    Picture pic;
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    if (view) {
-        const PixelScan scan = scanPixels(view);
-        pic.opaque = scan.opaque;
-        pic.uniform = scan.uniform;
-        pic.pixel = scan.pixel;
-        if (!pic.opaque) pic.bands = opaqueBands(view);
-        SDL_FreeSurface(view);
-    }
-    SDL_UnlockTexture(texture);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    pic.texture = texture;
     pic.width = w;
     pic.height = h;
     pic.lastFrame = frame_;
-    pic.readable = true;
-    return &pictures_.emplace(path, pic).first->second;
+    pic.opaque = fresh.opaque;
+    pic.uniform = fresh.uniform;
+    pic.pixel = fresh.pixel;
+    pic.readable = readable;
+    pic.bands = std::move(fresh.bands);
+    return &pictures_.insert_or_assign(fresh.path, std::move(pic)).first->second;
+}
+
+void SdlRenderer::drawRecorded() {
+    recording_ = false;
+    std::vector<Command> commands;
+    commands.swap(recorded_);
+    std::vector<std::string> fresh;
+    for (const Command& c : commands)
+        if (c.kind == Command::Kind::Image && !pictures_.count(c.what) && !isMissing(c.what) &&
+            std::find(fresh.begin(), fresh.end(), c.what) == fresh.end())
+            fresh.push_back(c.what);
+    decodeTogether(fresh);
+    for (const Command& c : commands) switch (c.kind) {
+            case Command::Kind::Image:
+                drawImage(c.what, c.source, c.rect, c.toWorld, c.opacity, c.tint, c.flipX, c.flipY);
+                break;
+            case Command::Kind::Text:
+                drawText(c.what, c.style, c.size, c.toWorld, c.opacity);
+                break;
+            case Command::Kind::Fill:
+                fillRect(c.rect, c.toWorld, c.color);
+                break;
+            case Command::Kind::PushClip:
+                pushClip(c.rect);
+                break;
+            case Command::Kind::PopClip:
+                popClip();
+                break;
+        }
+}
+
+void SdlRenderer::decodeTogether(const std::vector<std::string>& paths) {
+    std::vector<NewPicture> fresh(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        fresh[i].path = paths[i];
+        beginPicture(fresh[i]);
+    }
+    WorkerPool::shared().parallelFor(fresh.size(), [&](size_t i) { decodePicture(fresh[i]); });
+    for (NewPicture& f : fresh) finishPicture(f);
 }
 
 std::string SdlRenderer::resolveFont(const std::string& name) {
@@ -999,6 +1094,20 @@ void SdlRenderer::drawImage(const std::string& path, engine::Rect source, engine
                             const engine::AffineTransform& toWorld, uint8_t opacity, engine::Color3B tint,
                             bool flipX, bool flipY) {
     if (opacity == 0 || source.size.width <= 0 || source.size.height <= 0) return;
+    if (recording_ || (decodesAhead_ && !pictures_.count(path) && !isMissing(path))) {
+        recording_ = true;
+        Command c;
+        c.what = path;
+        c.source = source;
+        c.rect = dest;
+        c.toWorld = toWorld;
+        c.opacity = opacity;
+        c.tint = tint;
+        c.flipX = flipX;
+        c.flipY = flipY;
+        recorded_.push_back(std::move(c));
+        return;
+    }
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     Picture* pic = picture(path);
     if (!pic) return;
@@ -1038,6 +1147,17 @@ void SdlRenderer::drawImage(const std::string& path, engine::Rect source, engine
 void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& style, engine::Size size,
                            const engine::AffineTransform& toWorld, uint8_t opacity) {
     if (text.empty() || opacity == 0 || size.width <= 0 || size.height <= 0) return;
+    if (recording_) {
+        Command c;
+        c.kind = Command::Kind::Text;
+        c.what = text;
+        c.style = style;
+        c.size = size;
+        c.toWorld = toWorld;
+        c.opacity = opacity;
+        recorded_.push_back(std::move(c));
+        return;
+    }
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     const engine::AffineTransform m = toPixels(toWorld);
     // Set the text at the size it appears on screen, so that it stays sharp
@@ -1136,6 +1256,15 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
 
 void SdlRenderer::fillRect(engine::Rect rect, const engine::AffineTransform& toWorld, engine::Color4B color) {
     if (color.a == 0 || rect.size.width <= 0 || rect.size.height <= 0) return;
+    if (recording_) {
+        Command c;
+        c.kind = Command::Kind::Fill;
+        c.rect = rect;
+        c.toWorld = toWorld;
+        c.color = color;
+        recorded_.push_back(std::move(c));
+        return;
+    }
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     const engine::AffineTransform m = toPixels(toWorld);
     const engine::Vec2 corners[4] = {{rect.minX(), rect.minY()},
@@ -1173,6 +1302,13 @@ void SdlRenderer::fillRect(engine::Rect rect, const engine::AffineTransform& toW
 }
 
 void SdlRenderer::pushClip(engine::Rect worldRect) {
+    if (recording_) {
+        Command c;
+        c.kind = Command::Kind::PushClip;
+        c.rect = worldRect;
+        recorded_.push_back(std::move(c));
+        return;
+    }
     const engine::Vec2 a = worldToPixels_.apply({worldRect.minX(), worldRect.maxY()});
     const engine::Vec2 b = worldToPixels_.apply({worldRect.maxX(), worldRect.minY()});
     SDL_Rect r;
@@ -1190,6 +1326,12 @@ void SdlRenderer::pushClip(engine::Rect worldRect) {
 }
 
 void SdlRenderer::popClip() {
+    if (recording_) {
+        Command c;
+        c.kind = Command::Kind::PopClip;
+        recorded_.push_back(std::move(c));
+        return;
+    }
     if (!clips_.empty()) clips_.pop_back();
     applyClip();
 }

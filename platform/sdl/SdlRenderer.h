@@ -112,9 +112,49 @@ class SdlRenderer : public engine::Renderer {
         SDL_FPoint corner[4];  // bottom-left, bottom-right, top-right, top-left of the node's rectangle
     };
 
+    // The picture at `path`, decoded on first use; null if it cannot be.
     Picture* picture(const std::string& path);
-    // Keeps the decoded picture (freed) as a readable texture; null if it could not (`loaded` is then kept).
-    Picture* keepPicture(const std::string& path, SDL_Surface* loaded);
+    bool isMissing(const std::string& path) const;
+    // A picture being decoded: begun and finished on the main thread,
+    // decoded on any (its texture is locked in between).
+    struct NewPicture {
+        std::string path;
+        SDL_Texture* texture = nullptr;  // software renderers: decoded straight into it
+        uint8_t* pixels = nullptr;
+        int pitch = 0, width = 0, height = 0;
+        SDL_Surface* surface = nullptr;  // otherwise: decoded into this
+        bool decoded = false;
+        bool opaque = false, uniform = false;
+        uint32_t pixel = 0;
+        Bands bands;
+        std::string error;
+    };
+    void beginPicture(NewPicture& fresh);
+    void decodePicture(NewPicture& fresh) const;
+    // Keeps the decoded picture; null (and reported once) if it could not be decoded.
+    Picture* finishPicture(NewPicture& fresh);
+    // Decodes the pictures side by side on the worker threads.
+    void decodeTogether(const std::vector<std::string>& paths);
+
+    // A frame that needs pictures not decoded yet is drawn in two steps: from
+    // the first such picture on, its drawing is written down; at its end the
+    // pictures it needs are decoded together, and what was written down is
+    // drawn in order. The same pixels, the decoding shared among the workers.
+    struct Command {
+        enum class Kind { Image, Text, Fill, PushClip, PopClip };
+        Kind kind = Kind::Image;
+        std::string what;           // the picture's path, or the text
+        engine::Rect source, rect;  // the picture's part, and where it (or a fill, or a clip) goes
+        engine::AffineTransform toWorld;
+        engine::TextStyle style;
+        engine::Size size;
+        uint8_t opacity = 255;
+        engine::Color3B tint;
+        engine::Color4B color;
+        bool flipX = false, flipY = false;
+    };
+    // Draws what the frame wrote down, its new pictures decoded first.
+    void drawRecorded();
     std::string resolveFont(const std::string& name);
     engine::AffineTransform toPixels(const engine::AffineTransform& toWorld) const;
     // Draws the texture's part (u0,v0)-(u1,v1) (v down) over the quad.
@@ -186,6 +226,9 @@ class SdlRenderer : public engine::Renderer {
     engine::AffineTransform worldToPixels_;
     SDL_Rect target_{0, 0, 0, 0};  // the whole output, in the renderer's (logical) pixels
     uint64_t frame_ = 0;
+    bool decodesAhead_ = false;  // there are workers to decode a frame's new pictures
+    bool recording_ = false;
+    std::vector<Command> recorded_;
     std::unordered_map<std::string, Picture> pictures_;
     std::vector<std::string> missing_;
     std::unordered_map<std::string, Cached> texts_;

@@ -618,6 +618,44 @@ TEST_P(RendererPixelTest, AFramedPictureBlendsItsEdgesAndCoversWithItsMiddle) {
     }
 }
 
+TEST_P(RendererPixelTest, AFrameBringingNewPicturesShowsWhatItsRedrawingShows) {
+    // A screen's first frame decodes its pictures; that frame must show what
+    // the next one, drawn from pictures already decoded, shows: the order of
+    // fills, pictures, texts and clips kept, the clip's picture clipped.
+    resize(96, 96);
+    engine::Layer* layer = showLayer();
+    layer->addChild(engine::ColorLayer::create({0, 0, 255, 255}, 96, 48));
+    auto back = engine::Sprite::create("quad.png");
+    back->setPosition(30, 30);
+    back->setScale(2.3f);
+    layer->addChild(back);
+    auto label = engine::Label::createWithTTF("HH", "Cubano-Regular.ttf", 20);
+    label->setPosition(48, 70);
+    layer->addChild(label);
+    auto view = engine::ScrollView::create({30, 30}, engine::ScrollView::Direction::Vertical);
+    view->setPosition(50, 10);
+    auto clipped = engine::Sprite::create("red.png");
+    clipped->setScale(6);
+    view->getContainer()->addChild(clipped);
+    layer->addChild(view);
+    auto over = engine::Sprite::create("white.png");
+    over->setPosition(60, 60);
+    over->setOpacity(128);
+    layer->addChild(over);
+    draw();
+    std::vector<Color4B> first;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) first.push_back(off_->pixel(x, y));
+    draw();
+    int differ = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x)
+            differ += !near(off_->pixel(x, y), first[static_cast<size_t>(y * 96 + x)]);
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(near(at(51, 11), kRed));
+    EXPECT_FALSE(near(at(85, 11), kRed));  // outside the clip
+}
+
 TEST_P(RendererPixelTest, ZOrderDecidesWhatIsOnTop) {
     engine::Layer* layer = showLayer();
     auto make = [&](const char* file, float x, int z) {

@@ -11,6 +11,7 @@
 #include "engine/Services.h"
 #include "platform/common/PngInfo.h"
 #include "platform/common/WorkerPool.h"
+#include "platform/sdl/PixelScale.h"
 
 namespace platform {
 namespace {
@@ -65,49 +66,6 @@ SDL_Surface* flipped(SDL_Surface* s, bool flipX, bool flipY) {
 constexpr int kTile = 256;
 // Rows of a picture scaled on the fly at a time.
 constexpr int kStripRows = 64;
-
-// a and b mixed, b's weight f of 256, channel by channel.
-inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
-    const uint32_t rb = (((a & 0xff00ffu) * (256 - f) + (b & 0xff00ffu) * f) >> 8) & 0xff00ffu;
-    const uint32_t ag = (((a >> 8) & 0xff00ffu) * (256 - f) + ((b >> 8) & 0xff00ffu) * f) & 0xff00ff00u;
-    return rb | ag;
-}
-
-// Where output pixel i of n samples a source of `size` pixels: its first
-// pixel and the weight of the next one (of 256), pixel centres on centres.
-struct Sample {
-    int first, next;
-    uint32_t weight;
-};
-Sample sample(int i, int n, int size) {
-    int64_t fp = ((2 * int64_t{i} + 1) * size * 65536) / (2 * int64_t{n}) - 32768;
-    fp = std::clamp<int64_t>(fp, 0, int64_t{size - 1} << 16);
-    const int first = static_cast<int>(fp >> 16);
-    return {first, std::min(first + 1, size - 1), static_cast<uint32_t>((fp >> 8) & 0xff)};
-}
-
-// The part `window` of the part `src` of the ARGB8888 pixels scaled
-// (bilinear) to w x h and mirrored as asked, into `out` (the window's size).
-void scaleWindow(const uint8_t* pixels, int pitch, SDL_Rect src, int w, int h, bool flipX, bool flipY,
-                 SDL_Rect window, uint8_t* out, int outPitch) {
-    std::vector<Sample> columns(static_cast<size_t>(window.w));
-    for (int x = 0; x < window.w; ++x) {
-        const int at = window.x + x;
-        columns[static_cast<size_t>(x)] = sample(flipX ? w - 1 - at : at, w, src.w);
-    }
-    for (int y = 0; y < window.h; ++y) {
-        const int at = window.y + y;
-        const Sample row = sample(flipY ? h - 1 - at : at, h, src.h);
-        const auto* top = reinterpret_cast<const uint32_t*>(pixels + (src.y + row.first) * pitch) + src.x;
-        const auto* bottom = reinterpret_cast<const uint32_t*>(pixels + (src.y + row.next) * pitch) + src.x;
-        auto* dst = reinterpret_cast<uint32_t*>(out + y * outPitch);
-        for (int x = 0; x < window.w; ++x) {
-            const Sample& c = columns[static_cast<size_t>(x)];
-            dst[x] = mix(mix(top[c.first], top[c.next], c.weight),
-                         mix(bottom[c.first], bottom[c.next], c.weight), row.weight);
-        }
-    }
-}
 
 // What a scan of the ARGB8888 surface's pixels tells: whether every one has
 // full alpha, and whether they are all the same pixel (and which).

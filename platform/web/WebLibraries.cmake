@@ -25,6 +25,10 @@ add_library(pugixml::pugixml INTERFACE IMPORTED)
 target_include_directories(pugixml::pugixml SYSTEM INTERFACE "${QUILLIMAR_WEB_LIBS}/include")
 target_link_libraries(pugixml::pugixml INTERFACE "${web_lib}/libpugixml.a")
 
+add_library(PkgConfig::LIBDEFLATE INTERFACE IMPORTED)
+target_include_directories(PkgConfig::LIBDEFLATE SYSTEM INTERFACE "${QUILLIMAR_WEB_LIBS}/include")
+target_link_libraries(PkgConfig::LIBDEFLATE INTERFACE "${web_lib}/libdeflate.a")
+
 set(RAPIDJSON_INCLUDE_DIRS "${QUILLIMAR_WEB_LIBS}/include")
 
 # No libinih source in the archive: the settings reader's one call is served

@@ -102,6 +102,18 @@ cmake_lib sdl2_mixer "${srcdir[libsdl2-mixer]}" -DSDL2MIXER_VENDORED=OFF -DSDL2M
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
 cmake_lib pugixml "${srcdir[pugixml]}" -DPUGIXML_BUILD_TESTS=OFF
 
+# libdeflate (the PNG decoder's inflate): its library sources, compiled
+# as they stand (its own build is a Makefile for the host's compiler).
+echo "build-libs: libdeflate" >&2
+ld="$work/build-libdeflate"
+mkdir -p "$ld"
+for c in "${srcdir[libdeflate]}"/lib/*.c "${srcdir[libdeflate]}"/lib/*/*.c; do
+  emcc $flags -I"${srcdir[libdeflate]}" -c "$c" -o "$ld/$(basename "$(dirname "$c")")_$(basename "$c" .c).o" >>"$log" 2>&1
+done
+emar rcs "$prefix/lib/libdeflate.a" "$ld"/*.o
+mkdir -p "$prefix/include"
+cp "${srcdir[libdeflate]}/libdeflate.h" "$prefix/include/"
+
 # SQLite: Debian ships the full source tree; the one-file amalgamation is
 # generated on the host (it needs tclsh), then compiled with emcc.
 echo "build-libs: sqlite3" >&2

@@ -58,7 +58,7 @@ autoplay: setup build/release/build.ninja
 # (default 60). New inputs go to build/fuzz/findings/TARGET/, crashes there as
 # crash-*; the committed corpus in fuzz/corpus/TARGET/ is only read.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = plist_reader level_model replay_script ad_config
+FUZZ_TARGETS = plist_reader level_model replay_script ad_config png_decode
 
 build/fuzz/build.ninja: | setup
 	cmake --preset fuzz >/dev/null

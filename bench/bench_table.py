@@ -202,7 +202,7 @@ def main(argv):
 
 
 def benchmark_programs(t, bench):
-    print("bench: engine, level data, play, rendering, store ...", file=sys.stderr)
+    print("bench: engine, level data, play, rendering, pictures, store ...", file=sys.stderr)
     eng = google_benchmark(os.path.join(bench, "bench_engine"))
     t.add("engine: step of 500 nodes running sequences", "< 100 us",
           in_unit(eng.get("BM_FrameUpdate500Sequences"), "us"), "us", limit=100)
@@ -228,6 +228,12 @@ def benchmark_programs(t, bench):
     t.add("render: 640x1136 software frame, 300 sprites + 50 labels (ref: uncached scaling)", "< 8 ms",
           in_unit(ren.get("BM_SoftwareFrame/1"), "ms"), "ms", limit=8,
           reference=in_unit(ren.get("BM_SoftwareFrame/0"), "ms"))
+    png = google_benchmark(os.path.join(bench, "bench_png"))
+    for i, (picture, target, limit) in enumerate((("main_screen_bg.png", "< 5 ms", 5),
+                                                  ("blank_bg.png", "< 5 ms", 5))):
+        t.add("pictures: decode of the 864x1520 %s (ref: IMG_Load)" % picture, target,
+              in_unit(png.get("BM_PngDecode_Ours/%d" % i), "ms"), "ms", limit=limit,
+              reference=in_unit(png.get("BM_PngDecode_SdlImage/%d" % i), "ms"))
     sto = google_benchmark(os.path.join(bench, "bench_store"))
     completion = next((v for k, v in sto.items() if k.startswith("BM_SqliteStore_Completion/")), None)
     t.add("store: a completion, 60 set+flush", "< 3 ms", in_unit(completion, "ms"), "ms", limit=3)

@@ -135,26 +135,69 @@ I16x8 pixelLanes(const uint8_t* p) {
 }
 
 I16x8 absLanes(I16x8 v) {
-    const I16x8 negative = v >> 15;
-    return (v ^ negative) - negative;
+    const I16x8 negated = -v;
+    return v > negated ? v : negated;
 }
 
+// One pixel of a Paeth row, all channels at once: x its filtered bytes; a, b,
+// c the unfiltered pixels to its left, above, and above left.
+I16x8 paethPixel(I16x8 x, I16x8 a, I16x8 b, I16x8 c) {
+    const I16x8 bc = b - c, ac = a - c, abcc = ac + bc;
+    const I16x8 pa = absLanes(bc), pb = absLanes(ac), pc = absLanes(abcc);
+    const I16x8 bOrC = pb <= pc ? b : c;
+    const I16x8 pbc = pb < pc ? pb : pc;
+    return (x + (pa <= pbc ? a : bOrC)) & 0xff;  // a when pa <= pb and pa <= pc
+}
+
+// A pixel's channel lanes (R, G, B, and A when Bpp is 4) as its ARGB8888 value.
 template <int Bpp>
-void paethRow(uint8_t* __restrict cur, const uint8_t* __restrict prev, size_t n) {
+void putArgb(uint32_t* out, I16x8 lanes) {
+    const I16x8 opaque = {255, 255, 255, 255, 255, 255, 255, 255};
+    constexpr int alpha = Bpp == 4 ? 3 : 8;  // lane 8: the first of `opaque`
+    I16x8 ordered;
+    if constexpr (std::endian::native == std::endian::little)
+        ordered = __builtin_shufflevector(lanes, opaque, 2, 1, 0, alpha, 4, 5, 6, 7);  // bytes B G R A
+    else
+        ordered = __builtin_shufflevector(lanes, opaque, alpha, 0, 1, 2, 4, 5, 6, 7);
+    const U8x8 bytes = __builtin_convertvector(ordered, U8x8);
+    std::memcpy(out, &bytes, 4);
+}
+
+// A Paeth row of RGB or RGBA, unfiltered in place and written out as ARGB.
+template <int Bpp>
+void paethRow(uint8_t* __restrict cur, const uint8_t* __restrict prev, uint32_t width,
+              uint32_t* __restrict out) {
     I16x8 a{}, c{};  // left of the first pixel, and above that: zeros
-    for (size_t i = 0; i < n; i += Bpp) {
+    for (uint32_t x = 0; x < width; ++x) {
+        const size_t i = size_t{x} * Bpp;
         const I16x8 b = pixelLanes(prev + i);
-        const I16x8 x = pixelLanes(cur + i);
-        const I16x8 bc = b - c, ac = a - c;
-        const I16x8 pa = absLanes(bc), pb = absLanes(ac), pc = absLanes(bc + ac);
-        const I16x8 takeA = (pa <= pb) & (pa <= pc);
-        const I16x8 takeB = ~takeA & (pb <= pc);
-        const I16x8 takeC = ~(takeA | takeB);
-        const I16x8 predicted = (takeA & a) | (takeB & b) | (takeC & c);
-        a = (x + predicted) & 0xff;
+        a = paethPixel(pixelLanes(cur + i), a, b, c);
         const U8x8 bytes = __builtin_convertvector(a, U8x8);
         std::memcpy(cur + i, &bytes, Bpp);
+        putArgb<Bpp>(out + x, a);
         c = b;
+    }
+}
+
+// Two Paeth rows, the second under the first, side by side: each pixel waits
+// for the one to its left, so two rows at once keep the processor twice as busy.
+template <int Bpp>
+void paethRowPair(uint8_t* __restrict cur0, uint8_t* __restrict cur1, const uint8_t* __restrict prev,
+                  uint32_t width, uint32_t* __restrict out0, uint32_t* __restrict out1) {
+    I16x8 a0{}, c0{}, a1{}, c1{};
+    for (uint32_t x = 0; x < width; ++x) {
+        const size_t i = size_t{x} * Bpp;
+        const I16x8 b0 = pixelLanes(prev + i);
+        const I16x8 x1 = pixelLanes(cur1 + i);
+        a0 = paethPixel(pixelLanes(cur0 + i), a0, b0, c0);
+        a1 = paethPixel(x1, a1, a0, c1);  // the first row's new pixel is the one above
+        const U8x8 bytes0 = __builtin_convertvector(a0, U8x8), bytes1 = __builtin_convertvector(a1, U8x8);
+        std::memcpy(cur0 + i, &bytes0, Bpp);
+        std::memcpy(cur1 + i, &bytes1, Bpp);
+        putArgb<Bpp>(out0 + x, a0);
+        putArgb<Bpp>(out1 + x, a1);
+        c0 = b0;
+        c1 = a0;
     }
 }
 
@@ -197,18 +240,15 @@ void unfilterRow(uint8_t filter, uint8_t* __restrict cur, const uint8_t* __restr
                     left[k] = cur[i + k] = static_cast<uint8_t>(cur[i + k] + ((left[k] + prev[i + k]) >> 1));
             return;
         }
-        default:  // Paeth (the caller has refused anything above 4)
-            if constexpr (Bpp >= 3) {
-                paethRow<Bpp>(cur, prev, n);
-            } else {
-                uint8_t left[Bpp];
-                for (int k = 0; k < Bpp; ++k) left[k] = cur[k] = static_cast<uint8_t>(cur[k] + prev[k]);
-                for (size_t i = Bpp; i < n; i += Bpp)
-                    for (int k = 0; k < Bpp; ++k)
-                        left[k] = cur[i + k] =
-                            static_cast<uint8_t>(cur[i + k] + paeth(left[k], prev[i + k], prev[i + k - Bpp]));
-            }
+        default: {  // Paeth (the caller has refused anything above 4)
+            uint8_t left[Bpp];
+            for (int k = 0; k < Bpp; ++k) left[k] = cur[k] = static_cast<uint8_t>(cur[k] + prev[k]);
+            for (size_t i = Bpp; i < n; i += Bpp)
+                for (int k = 0; k < Bpp; ++k)
+                    left[k] = cur[i + k] =
+                        static_cast<uint8_t>(cur[i + k] + paeth(left[k], prev[i + k], prev[i + k - Bpp]));
             return;
+        }
     }
 }
 
@@ -403,10 +443,26 @@ PngDecodeResult decodePng(const uint8_t* data, size_t size, const PixelTarget& t
 
     const std::vector<uint8_t> zeros(rowBytes + 4, 0);
     const uint8_t* prev = zeros.data();
+    auto rowAt = [&](uint32_t y) { return raw.get() + y * stride + 1; };
+    auto outAt = [&](uint32_t y) {
+        return reinterpret_cast<uint32_t*>(pixels + size_t{y} * static_cast<size_t>(pitch));
+    };
     for (uint32_t y = 0; y < h.height; ++y) {
-        uint8_t* cur = raw.get() + y * stride + 1;
+        uint8_t* cur = rowAt(y);
         const uint8_t filter = cur[-1];
-        auto* out = reinterpret_cast<uint32_t*>(pixels + size_t{y} * static_cast<size_t>(pitch));
+        uint32_t* out = outAt(y);
+        if (filter == 4 && (h.colourType == Rgb || h.colourType == Rgba)) {
+            const bool pair = y + 1 < h.height && rowAt(y + 1)[-1] == 4;
+            if (pair && h.colourType == Rgb)
+                paethRowPair<3>(cur, rowAt(y + 1), prev, h.width, out, outAt(y + 1));
+            if (pair && h.colourType == Rgba)
+                paethRowPair<4>(cur, rowAt(y + 1), prev, h.width, out, outAt(y + 1));
+            if (!pair && h.colourType == Rgb) paethRow<3>(cur, prev, h.width, out);
+            if (!pair && h.colourType == Rgba) paethRow<4>(cur, prev, h.width, out);
+            if (pair) cur = rowAt(++y);
+            prev = cur;
+            continue;
+        }
         switch (h.colourType) {
             case Rgba:
                 unfilterRow<4>(filter, cur, prev, rowBytes);

@@ -272,16 +272,46 @@ void rgbaRow(const uint8_t* __restrict src, uint32_t* __restrict out, uint32_t w
     }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// RGB rows 4 pixels (12 bytes) at a time with SSSE3's byte shuffle, where the
+// processor has it (every x86-64 one since 2006; SSE2 alone shuffles bytes
+// slower than the plain loop). Returns the pixels done; rgbRow does the rest.
+__attribute__((target("ssse3"))) uint32_t rgbGroupsSsse3(const uint8_t* __restrict src,
+                                                         uint32_t* __restrict out, uint32_t width) {
+    const U8x16 opaque = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    uint32_t x = 0;
+    for (; x + 4 <= width; x += 4) {  // reads 16 bytes: at most 4 past the row's end
+        U8x16 rgb;
+        std::memcpy(&rgb, src + 3 * x, 16);
+        const U8x16 bgra =
+            __builtin_shufflevector(rgb, opaque, 2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16);
+        std::memcpy(out + x, &bgra, 16);
+    }
+    return x;
+}
+
+uint32_t rgbGroups(const uint8_t* src, uint32_t* out, uint32_t width) {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    return ssse3 ? rgbGroupsSsse3(src, out, width) : 0;
+}
+#else
+uint32_t rgbGroups(const uint8_t*, uint32_t*, uint32_t) {
+    return 0;
+}
+#endif
+
 // Reads one byte past the row's end (the inflated buffer has room for it).
 void rgbRow(const uint8_t* __restrict src, uint32_t* __restrict out, uint32_t width) {
+    uint32_t x = std::endian::native == std::endian::little ? rgbGroups(src, out, width) : 0;
     if constexpr (std::endian::native == std::endian::little) {
-        for (uint32_t x = 0; x < width; ++x) {
+        for (; x < width; ++x) {
             const uint32_t v = load32(src + 3 * x);
             out[x] = 0xff000000u | ((v & 0xffu) << 16) | (v & 0xff00u) | ((v >> 16) & 0xffu);
         }
     } else {
-        for (uint32_t x = 0; x < width; ++x, src += 3)
-            out[x] = 0xff000000u | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+        for (; x < width; ++x)
+            out[x] =
+                0xff000000u | (uint32_t{src[3 * x]} << 16) | (uint32_t{src[3 * x + 1]} << 8) | src[3 * x + 2];
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -172,6 +173,12 @@ std::optional<Decoded> sdlImage(const Bytes& file) {
     return fromSurface(IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1));
 }
 
+std::string hex(uint32_t argb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", argb);
+    return text;
+}
+
 ::testing::AssertionResult samePixels(const Decoded& got, const Decoded& want) {
     if (got.width != want.width || got.height != want.height)
         return ::testing::AssertionFailure()
@@ -179,8 +186,8 @@ std::optional<Decoded> sdlImage(const Bytes& file) {
     for (size_t i = 0; i < want.pixels.size(); ++i)
         if (got.pixels[i] != want.pixels[i])
             return ::testing::AssertionFailure()
-                   << "pixel (" << i % want.width << "," << i / want.width << ") is " << std::hex
-                   << got.pixels[i] << ", want " << want.pixels[i];
+                   << "pixel (" << i % want.width << "," << i / want.width << ") is " << hex(got.pixels[i])
+                   << ", want " << hex(want.pixels[i]);
     return ::testing::AssertionSuccess();
 }
 

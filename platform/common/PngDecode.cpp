@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdio>
@@ -361,8 +362,11 @@ PngDecodeResult decodePng(const uint8_t* data, size_t size, const PixelTarget& t
     Header h;
     bool haveHeader = false, havePalette = false, haveEnd = false, sawIdat = false, idatDone = false;
     std::array<uint32_t, 256> lut;
-    lut.fill(0xff000000u);  // indices past the palette: opaque black, as libpng expands them
+    lut.fill(0xff000000u);
     uint32_t paletteSize = 0;
+    // Whether SDL_image would have libpng expand the palette to RGBA: when its
+    // alphas are more than one fully transparent entry among opaque ones.
+    bool paletteExpanded = false;
     std::vector<std::span<const uint8_t>> idat;
     size_t idatBytes = 0;
 
@@ -420,15 +424,23 @@ PngDecodeResult decodePng(const uint8_t* data, size_t size, const PixelTarget& t
             if (h.colourType == Gray || h.colourType == Rgb)
                 return fail(error, PngDecodeResult::Unsupported, "PNG: a transparent colour (tRNS)");
             // A palette's alphas; libpng ignores one out of place or longer than the palette.
-            if (h.colourType == Palette && havePalette && !sawIdat && length <= paletteSize)
-                for (uint32_t i = 0; i < length; ++i)
+            if (h.colourType == Palette && havePalette && !sawIdat && length <= paletteSize) {
+                int transparent = 0;
+                for (uint32_t i = 0; i < length; ++i) {
                     lut[i] = (lut[i] & 0x00ffffffu) | (uint32_t{body[i]} << 24);
+                    transparent += body[i] == 0;
+                    if ((body[i] != 0 && body[i] != 255) || transparent > 1) paletteExpanded = true;
+                }
+            }
         } else if ((type[0] & 0x20) == 0) {
             return fail(error, PngDecodeResult::Unsupported, "PNG: unknown critical chunk " + name);
         }
         // Any other ancillary chunk: ignored.
     }
     if (!sawIdat) return fail(error, PngDecodeResult::Malformed, "PNG: no image data (IDAT)");
+    // Indices past the palette (an error libpng lets pass) give what SDL_image
+    // gives: opaque black where libpng expands them, else nothing.
+    if (!paletteExpanded) std::fill(lut.begin() + paletteSize, lut.end(), 0u);
 
     const uint32_t channels = static_cast<uint32_t>(channelsOf(h.colourType));
     const size_t rowBytes = size_t{h.width} * channels;  // without the filter byte

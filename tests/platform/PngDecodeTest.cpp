@@ -322,6 +322,38 @@ TEST(PngDecodeTest, EachColourTypeAndFilterGivesItsPixelsAsSdlImageDoes) {
     }
 }
 
+TEST(PngDecodeTest, PaletteIndicesPastThePaletteGiveWhatSdlImageGives) {
+    // Two entries; the row uses indices 0, 1, 2 and 200.
+    Bytes plte;
+    putChunk(plte, "PLTE", {10, 20, 30, 40, 50, 60});
+    struct Case {
+        const char* name;
+        Bytes trns;
+        uint32_t first, past;  // the pixel of index 0 and of indices past the palette
+    };
+    const std::vector<Case> cases = {
+        {"no alphas", {}, 0xff0a141e, 0},
+        {"one transparent entry", {0}, 0x000a141e, 0},
+        {"a translucent entry (libpng expands the palette)", {100}, 0x640a141e, 0xff000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes before = plte;
+        if (!c.trns.empty()) putChunk(before, "tRNS", c.trns);
+        const Bytes file = pngFile(header(4, 1, 8, 3), zlibOf({0, 0, 1, 2, 200}), before);
+        Decoded want;
+        want.width = 4;
+        want.height = 1;
+        want.pixels = {c.first, 0xff28323c, c.past, c.past};
+        const Decoded got = ours(file);
+        ASSERT_EQ(got.result, PngDecodeResult::Decoded) << got.error;
+        EXPECT_TRUE(samePixels(got, want));
+        const auto sdl = sdlImage(file);
+        ASSERT_TRUE(sdl) << SDL_GetError();
+        EXPECT_TRUE(samePixels(*sdl, want)) << "SDL_image";
+    }
+}
+
 // --- Damaged, hostile and unsupported files ---------------------------------
 
 // A valid 4x3 RGB picture, and the same with changes.

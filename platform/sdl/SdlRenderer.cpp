@@ -715,7 +715,22 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
         return true;
     }
     if (!tiled) {
-        whole = makeScaledCopy(key, pic, src, dst.w, dst.h, flipX, flipY);
+        // Scaled the way tiles are, its rows shared out among the workers.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return false;
+        const auto* from = static_cast<const uint8_t*>(pixels);
+        whole = makeCached(key, dst.w, dst.h, pic.opaque, [&](uint8_t* out, int outPitch) {
+            const size_t strips = static_cast<size_t>((dst.h + kStripRows - 1) / kStripRows);
+            WorkerPool::shared().parallelFor(strips, [&](size_t i) {
+                const int y = static_cast<int>(i) * kStripRows;
+                scaleWindow(from, pitch, src, dst.w, dst.h, flipX, flipY,
+                            SDL_Rect{0, y, dst.w, std::min(kStripRows, dst.h - y)}, out + y * outPitch,
+                            outPitch);
+            });
+            return true;
+        });
+        SDL_UnlockTexture(pic.texture);
         if (whole == scaled_.end()) return false;
         blit(whole->second.texture, whole->second.bands, pic.opaque, nullptr, dst, color);
         return true;

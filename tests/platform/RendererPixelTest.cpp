@@ -504,11 +504,12 @@ TEST_P(RendererPixelTest, ScaledCopiesStayWithinAFewScreenfulsOfTheTarget) {
     EXPECT_TRUE(near(at(400, 100), kWhite));
 }
 
-TEST_P(RendererPixelTest, APictureLargerThanTheTargetShowsTheSamePixelsWhereverItSlides) {
+TEST_P(RendererPixelTest, AScaledPictureShowsTheSamePixelsAsACaptureWhereverItSlides) {
     // 12 x 12 blocks of 8 x 8 pixels in distinct colours, some of them half
-    // transparent, blown up 6 times: larger than the target, so frames draw it
-    // from tiles. At every step of its slide each pixel must be what a capture
-    // (one scaled copy of the whole) shows there.
+    // transparent, blown up: 6 times, larger than the target, so frames draw
+    // it from tiles; 1.5 times, from one copy of its own. At every step of
+    // its slide each pixel must be what a capture (one scaled copy of the
+    // whole, made by SDL) shows there.
     if (!GetParam()) GTEST_SKIP() << "no copies on this path";
     writePng(writableDir() + "blocks.png", 96, 96, [](int x, int y) {
         const int b = (x / 8) * 12 + y / 8;
@@ -518,24 +519,33 @@ TEST_P(RendererPixelTest, APictureLargerThanTheTargetShowsTheSamePixelsWhereverI
     resize(120, 200);
     engine::Layer* layer = showLayer();
     layer->addChild(engine::ColorLayer::create(kBlue));
-    auto sprite = engine::Sprite::create("blocks.png");  // 576 x 576 on the target
-    sprite->setScale(6);
+    auto sprite = engine::Sprite::create("blocks.png");
     layer->addChild(sprite);
     platform::OffscreenRenderer still(120, 200);
     still.sdl().setStillFrames(true);
-    for (const Vec2 at :
-         {Vec2{-150, 100}, Vec2{-37.4f, 61.3f}, Vec2{60, 100}, Vec2{143.6f, 270.2f}, Vec2{250, -100}}) {
-        SCOPED_TRACE(testing::Message() << "at " << at.x << "," << at.y);
-        sprite->setPosition(at);
-        draw();
-        still.drawFrame(director());
-        int differ = 0;
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 120; ++x) {
-                const Color4B a = off_->pixel(x, y), b = still.pixel(x, y);
-                differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 4;
-            }
-        EXPECT_EQ(differ, 0);
+    const struct {
+        float scale;
+        std::vector<Vec2> slide;
+    } cases[] = {
+        {6, {{-150, 100}, {-37.4f, 61.3f}, {60, 100}, {143.6f, 270.2f}, {250, -100}}},  // 576 x 576
+        {1.5f, {{60, 100}, {12, 180}, {100, 30}}},  // 144 x 144, its edges on whole pixels
+    };
+    for (const auto& c : cases) {
+        sprite->setScale(c.scale);
+        draw();  // a new size is taken for an animation in its first frame
+        for (const Vec2 at : c.slide) {
+            SCOPED_TRACE(testing::Message() << "x" << c.scale << " at " << at.x << "," << at.y);
+            sprite->setPosition(at);
+            draw();
+            still.drawFrame(director());
+            int differ = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 120; ++x) {
+                    const Color4B a = off_->pixel(x, y), b = still.pixel(x, y);
+                    differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 4;
+                }
+            EXPECT_EQ(differ, 0);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/Services.h"
+#include "platform/common/PngDecode.h"
 #include "platform/common/PngInfo.h"
 #include "platform/common/WorkerPool.h"
 #include "platform/sdl/PixelScale.h"
@@ -336,6 +337,34 @@ void SdlRenderer::beginPicture(NewPicture& fresh) {
 }
 
 void SdlRenderer::decodePicture(NewPicture& fresh) const {
+    // The game's own pictures: decoded by our PNG decoder, straight into the
+    // texture (or a surface); any other kind of picture by SDL_image.
+    SDL_Surface* view = nullptr;
+    const PngDecodeResult png = decodePngFile(
+        fresh.path,
+        [&](int w, int h, int& pitch) -> uint8_t* {
+            if (fresh.pixels) {
+                if (w != fresh.width || h != fresh.height) return nullptr;
+                pitch = fresh.pitch;
+                return fresh.pixels;
+            }
+            fresh.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!fresh.surface) return nullptr;
+            pitch = fresh.surface->pitch;
+            return static_cast<uint8_t*>(fresh.surface->pixels);
+        },
+        nullptr);
+    if (png == PngDecodeResult::Decoded) {
+        view = fresh.surface ? fresh.surface
+                             : SDL_CreateRGBSurfaceWithFormatFrom(fresh.pixels, fresh.width, fresh.height, 32,
+                                                                  fresh.pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (view) {
+            scanPicture(fresh, view);
+            return;
+        }
+    }
+    if (fresh.surface) SDL_FreeSurface(fresh.surface);
+    fresh.surface = nullptr;
     SDL_Surface* loaded = IMG_Load(fresh.path.c_str());
     if (!loaded) {
         fresh.error = SDL_GetError();
@@ -346,7 +375,6 @@ void SdlRenderer::decodePicture(NewPicture& fresh) const {
         SDL_FreeSurface(loaded);
         return;
     }
-    SDL_Surface* view = nullptr;
     if (fresh.pixels && !loaded->format->palette && SDL_HasColorKey(loaded) == SDL_FALSE) {
         // Plain pixels: converted straight into the texture.
         if (SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
@@ -373,6 +401,10 @@ void SdlRenderer::decodePicture(NewPicture& fresh) const {
         fresh.error = SDL_GetError();
         return;
     }
+    scanPicture(fresh, view);
+}
+
+void SdlRenderer::scanPicture(NewPicture& fresh, SDL_Surface* view) const {
     const PixelScan scan = scanPixels(view);
     fresh.opaque = scan.opaque;
     fresh.uniform = scan.uniform;

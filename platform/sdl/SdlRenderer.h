@@ -131,6 +131,8 @@ class SdlRenderer : public engine::Renderer {
     };
     void beginPicture(NewPicture& fresh);
     void decodePicture(NewPicture& fresh) const;
+    // What the decoded pixels (`view`: the texture's, or the surface) are like; frees a view of the texture.
+    void scanPicture(NewPicture& fresh, SDL_Surface* view) const;
     // Keeps the decoded picture; null (and reported once) if it could not be decoded.
     Picture* finishPicture(NewPicture& fresh);
     // Decodes the pictures side by side on the worker threads.

@@ -19,6 +19,9 @@ class Backend {
     // --- Resources (work without a display) ---
     // Pixel size of the picture file at `path`, or nullopt if it is not a readable picture.
     virtual std::optional<Size> imageSize(const std::string& path) = 0;
+    // A picture a node is going to draw: the platform may start decoding it
+    // now, off the main thread. A hint only; drawing never needs it.
+    virtual void prefetchImage(const std::string& path) { (void)path; }
     // Natural size of `text` set in `style` (font path already resolved in style.fontFile).
     virtual Size measureText(const std::string& text, const TextStyle& style) = 0;
 

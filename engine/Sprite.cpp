@@ -34,6 +34,7 @@ void Sprite::setTexture(const std::string& fileName) {
         } else if (auto s = Director::getInstance().getBackend().imageSize(path)) {
             path_ = path;
             size = *s;
+            Director::getInstance().getBackend().prefetchImage(path);
         } else {
             log("Sprite: \"%s\" is not a readable picture", path.c_str());
         }

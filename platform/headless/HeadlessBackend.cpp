@@ -67,6 +67,10 @@ std::optional<engine::Size> HeadlessBackend::imageSize(const std::string& path) 
     return size;
 }
 
+void HeadlessBackend::prefetchImage(const std::string& path) {
+    if (drawEveryFrame_ && offscreen_ && offscreen_->ok()) offscreen_->sdl().prefetch(path);
+}
+
 engine::Size HeadlessBackend::measureText(const std::string& text, const engine::TextStyle& style) {
     if (text.empty()) return {};
     const int px = std::max(1, static_cast<int>(std::lround(style.fontSize)));

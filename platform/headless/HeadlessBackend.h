@@ -29,6 +29,8 @@ class HeadlessBackend : public engine::Backend {
 
     // --- engine::Backend ---
     std::optional<engine::Size> imageSize(const std::string& path) override;
+    // Only while every frame is drawn: captures draw now and then.
+    void prefetchImage(const std::string& path) override;
     engine::Size measureText(const std::string& text, const engine::TextStyle& style) override;
     void playMusic(const std::string& path, bool loop) override;
     void stopMusic() override;

@@ -145,6 +145,8 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::clearCaches() {
+    for (auto& [path, fresh] : prefetching_) dropPrefetched(*fresh);
+    prefetching_.clear();
     for (auto& [path, pic] : pictures_)
         if (pic.texture) SDL_DestroyTexture(pic.texture);
     pictures_.clear();
@@ -215,6 +217,15 @@ void SdlRenderer::endFrame() {
             trim(texts_, textBytes_, kStillTextBudget, kStillTextBudget / 2);
             trim(scaled_, scaledBytes_, kStillScaledBudget, kStillScaledBudget / 2);
         }
+        // A picture asked for and never drawn goes as one drawn long ago would.
+        for (auto it = prefetching_.begin(); it != prefetching_.end();) {
+            if (it->second->since + kKeepPictureFrames < frame_) {
+                dropPrefetched(*it->second);
+                it = prefetching_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = pictures_.begin(); it != pictures_.end();) {
             if (it->second.lastFrame + kKeepPictureFrames < frame_) {
                 SDL_DestroyTexture(it->second.texture);
@@ -227,7 +238,11 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::trimPictures() {
+    // Pictures being decoded for a coming frame count too: they make the
+    // room they need by the pictures least recently drawn.
     size_t bytes = 0;
+    for (const auto& [path, fresh] : prefetching_)
+        bytes += static_cast<size_t>(fresh->width) * static_cast<size_t>(fresh->height) * 4;
     std::vector<std::pair<uint64_t, std::string>> byAge;
     for (auto& [path, pic] : pictures_) {
         bytes += static_cast<size_t>(pic.width) * pic.height * 4;
@@ -304,6 +319,7 @@ SdlRenderer::Picture* SdlRenderer::picture(const std::string& path) {
         return &it->second;
     }
     if (isMissing(path)) return nullptr;
+    if (prefetching_.count(path)) return finishPrefetched(path);
     NewPicture fresh;
     fresh.path = path;
     beginPicture(fresh);
@@ -465,14 +481,51 @@ SdlRenderer::Picture* SdlRenderer::finishPicture(NewPicture& fresh) {
     return &pictures_.insert_or_assign(fresh.path, std::move(pic)).first->second;
 }
 
+void SdlRenderer::prefetch(const std::string& path) {
+    if (!decodesAhead_ || pictures_.count(path) || prefetching_.count(path) || isMissing(path)) return;
+    auto fresh = std::make_shared<NewPicture>();
+    fresh->path = path;
+    fresh->since = frame_;
+    beginPicture(*fresh);
+    NewPicture* decoding = fresh.get();
+    fresh->task = WorkerPool::shared().start([this, decoding] { decodePicture(*decoding); });
+    prefetching_.emplace(path, std::move(fresh));
+}
+
+void SdlRenderer::dropPrefetched(NewPicture& fresh) {
+    fresh.task->wait();
+    if (fresh.texture) {
+        SDL_UnlockTexture(fresh.texture);
+        SDL_DestroyTexture(fresh.texture);
+    }
+    if (fresh.surface) SDL_FreeSurface(fresh.surface);
+    fresh.texture = nullptr;
+    fresh.surface = nullptr;
+}
+
+bool SdlRenderer::needsDecoding(const std::string& path) const {
+    if (pictures_.count(path) || isMissing(path)) return false;
+    auto it = prefetching_.find(path);
+    return it == prefetching_.end() || !it->second->task->done();
+}
+
+SdlRenderer::Picture* SdlRenderer::finishPrefetched(const std::string& path) {
+    auto it = prefetching_.find(path);
+    if (it == prefetching_.end()) return nullptr;
+    std::shared_ptr<NewPicture> fresh = std::move(it->second);
+    prefetching_.erase(it);
+    fresh->task->wait();
+    return finishPicture(*fresh);
+}
+
 void SdlRenderer::drawRecorded() {
     recording_ = false;
     std::vector<Command> commands;
     commands.swap(recorded_);
     std::vector<std::string> fresh;
     for (const Command& c : commands)
-        if (c.kind == Command::Kind::Image && !pictures_.count(c.what) && !isMissing(c.what) &&
-            std::find(fresh.begin(), fresh.end(), c.what) == fresh.end())
+        if (c.kind == Command::Kind::Image && !pictures_.count(c.what) && !prefetching_.count(c.what) &&
+            !isMissing(c.what) && std::find(fresh.begin(), fresh.end(), c.what) == fresh.end())
             fresh.push_back(c.what);
     decodeTogether(fresh);
     for (const Command& c : commands) switch (c.kind) {
@@ -1099,7 +1152,7 @@ void SdlRenderer::drawImage(const std::string& path, engine::Rect source, engine
                             const engine::AffineTransform& toWorld, uint8_t opacity, engine::Color3B tint,
                             bool flipX, bool flipY) {
     if (opacity == 0 || source.size.width <= 0 || source.size.height <= 0) return;
-    if (recording_ || (decodesAhead_ && !pictures_.count(path) && !isMissing(path))) {
+    if (recording_ || (decodesAhead_ && needsDecoding(path))) {
         recording_ = true;
         Command c;
         c.what = path;

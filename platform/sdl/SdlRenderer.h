@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/Renderer.h"
+#include "platform/common/WorkerPool.h"
 #include "platform/sdl/TextRaster.h"
 
 namespace platform {
@@ -83,6 +84,10 @@ class SdlRenderer : public engine::Renderer {
     size_t textCount() const { return texts_.size(); }
     size_t scaledCount() const { return scaled_.size(); }
     size_t scaledBytes() const { return scaledBytes_; }
+    // Starts decoding the picture at `path` on a worker thread (when there
+    // are workers and it is not decoded yet), for a frame soon to draw it.
+    void prefetch(const std::string& path);
+    size_t prefetchingCount() const { return prefetching_.size(); }
     // Drops every cached texture and font.
     void clearCaches();
 
@@ -128,6 +133,8 @@ class SdlRenderer : public engine::Renderer {
         uint32_t pixel = 0;
         Bands bands;
         std::string error;
+        std::shared_ptr<WorkerPool::Task> task;  // prefetched: its decoding
+        uint64_t since = 0;                      // prefetched: the frame it was asked for
     };
     void beginPicture(NewPicture& fresh);
     void decodePicture(NewPicture& fresh) const;
@@ -232,6 +239,14 @@ class SdlRenderer : public engine::Renderer {
     bool recording_ = false;
     std::vector<Command> recorded_;
     std::unordered_map<std::string, Picture> pictures_;
+    // Pictures being decoded ahead of their first drawing.
+    std::unordered_map<std::string, std::shared_ptr<NewPicture>> prefetching_;
+    // Waits for the prefetched picture's decoding and keeps it; null if it is not prefetched or failed.
+    Picture* finishPrefetched(const std::string& path);
+    // Waits for the prefetched picture's decoding and drops it.
+    void dropPrefetched(NewPicture& fresh);
+    // Whether drawing the picture now would have to decode it first.
+    bool needsDecoding(const std::string& path) const;
     std::vector<std::string> missing_;
     std::unordered_map<std::string, Cached> texts_;
     std::unordered_map<std::string, Cached> scaled_;

@@ -389,6 +389,10 @@ std::optional<engine::Size> SdlWindow::imageSize(const std::string& path) {
     return readPngSize(path);
 }
 
+void SdlWindow::prefetchImage(const std::string& path) {
+    if (sdl_) sdl_->prefetch(path);
+}
+
 engine::Size SdlWindow::measureText(const std::string& text, const engine::TextStyle& style) {
     // Measured in design units: the font opened at the style's size.
     TTF_Font* font = metricsFonts_.get(style.fontFile, static_cast<int>(std::lround(style.fontSize)));

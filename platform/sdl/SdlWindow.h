@@ -98,6 +98,7 @@ class SdlWindow : public engine::Backend {
 
     // engine::Backend
     std::optional<engine::Size> imageSize(const std::string& path) override;
+    void prefetchImage(const std::string& path) override;
     engine::Size measureText(const std::string& text, const engine::TextStyle& style) override;
     void playMusic(const std::string& path, bool loop) override { audio_->playMusic(path, loop); }
     void stopMusic() override { audio_->stopMusic(); }

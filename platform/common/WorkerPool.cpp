@@ -93,6 +93,10 @@ void WorkerPool::parallelFor(size_t count, const std::function<void(size_t)>& wo
     std::vector<std::shared_ptr<Task>> tasks;
     tasks.reserve(count);
     for (size_t i = 0; i < count; ++i) tasks.push_back(start([&work, i] { work(i); }));
+    // This thread takes every piece no worker has taken yet, and only then
+    // waits for those still running.
+    for (auto& task : tasks)
+        if (task->claim()) task->run();
     for (auto& task : tasks) task->wait();
 }
 

@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,10 +85,11 @@ class SdlRenderer : public engine::Renderer {
     size_t textCount() const { return texts_.size(); }
     size_t scaledCount() const { return scaled_.size(); }
     size_t scaledBytes() const { return scaledBytes_; }
-    // Starts decoding the picture at `path` on a worker thread (when there
-    // are workers and it is not decoded yet), for a frame soon to draw it.
+    // Asks for the picture at `path` to be decoded on a worker thread (when
+    // there are workers and it is not decoded yet), for a frame soon to draw
+    // it; the decoding starts at the end of this frame or a following one.
     void prefetch(const std::string& path);
-    size_t prefetchingCount() const { return prefetching_.size(); }
+    size_t prefetchingCount() const { return prefetching_.size() + prefetchQueue_.size(); }
     // Drops every cached texture and font.
     void clearCaches();
 
@@ -135,8 +137,24 @@ class SdlRenderer : public engine::Renderer {
         std::string error;
         std::shared_ptr<WorkerPool::Task> task;  // prefetched: its decoding
         uint64_t since = 0;                      // prefetched: the frame it was asked for
+        // Prefetched: the scaled copy (or its tiles) a frame drawing the
+        // picture at its own size in design units will look for, made with it.
+        struct Copy {
+            std::string key;
+            SDL_Rect part{0, 0, 0, 0};  // of the picture as drawn
+            SDL_Texture* texture = nullptr;
+            uint8_t* pixels = nullptr;
+            int pitch = 0;
+            Bands bands;
+        };
+        std::vector<Copy> copies;
+        int copyW = 0, copyH = 0;
+        bool copiesMade = false;
     };
     void beginPicture(NewPicture& fresh);
+    // The textures of the copies a prefetched picture is likely to need.
+    void beginCopies(NewPicture& fresh);
+    void dropCopies(NewPicture& fresh);
     void decodePicture(NewPicture& fresh) const;
     // What the decoded pixels (`view`: the texture's, or the surface) are like; frees a view of the texture.
     void scanPicture(NewPicture& fresh, SDL_Surface* view) const;
@@ -239,7 +257,10 @@ class SdlRenderer : public engine::Renderer {
     bool recording_ = false;
     std::vector<Command> recorded_;
     std::unordered_map<std::string, Picture> pictures_;
-    // Pictures being decoded ahead of their first drawing.
+    // Pictures asked for ahead, not started yet, and those being decoded.
+    std::deque<std::string> prefetchQueue_;
+    // Starts decoding asked-for pictures, a few megabytes of them a frame.
+    void startPrefetches();
     std::unordered_map<std::string, std::shared_ptr<NewPicture>> prefetching_;
     // Waits for the prefetched picture's decoding and keeps it; null if it is not prefetched or failed.
     Picture* finishPrefetched(const std::string& path);

@@ -20,6 +20,8 @@ namespace {
 // Textures not drawn for this many frames are dropped (3 s at 60 frames a second).
 constexpr uint64_t kKeepFrames = 180;
 constexpr uint64_t kKeepPictureFrames = 600;
+// A picture decoded ahead and not drawn within 2 s was not for the next frames.
+constexpr uint64_t kKeepPrefetchedFrames = 120;
 // Outside captures on software renderers, decoded pictures beyond this many
 // bytes are dropped at a frame's end, least recently drawn first (never
 // those the frame drew): those of screens left behind go before they expire.
@@ -39,8 +41,7 @@ constexpr size_t kStillScaledBudget = size_t{96} << 20;
 // animated; drawing it scaled on the fly beats making a copy every frame.
 constexpr uint64_t kScaleAnimationFrames = 3;
 constexpr int kMaxScaledSide = 4096;
-// Bytes of textures for pictures decoded ahead (and their copies) a frame
-// makes at most.
+// The most bytes of textures a frame makes for pictures decoded ahead.
 constexpr size_t kPrefetchBytesPerFrame = size_t{16} << 20;
 
 bool near(float a, float b) {
@@ -222,9 +223,9 @@ void SdlRenderer::endFrame() {
             trim(texts_, textBytes_, kStillTextBudget, kStillTextBudget / 2);
             trim(scaled_, scaledBytes_, kStillScaledBudget, kStillScaledBudget / 2);
         }
-        // A picture asked for and never drawn goes as one drawn long ago would.
+        // A picture asked for and not drawn soon after goes.
         for (auto it = prefetching_.begin(); it != prefetching_.end();) {
-            if (it->second->since + kKeepPictureFrames < frame_) {
+            if (it->second->since + kKeepPrefetchedFrames < frame_) {
                 dropPrefetched(*it->second);
                 it = prefetching_.erase(it);
             } else {
@@ -431,23 +432,8 @@ void SdlRenderer::scanPicture(NewPicture& fresh, SDL_Surface* view) const {
     fresh.uniform = scan.uniform;
     fresh.pixel = scan.pixel;
     if (software_ && !scan.opaque) fresh.bands = opaqueBands(view);
-    const bool inTexture = view != fresh.surface;
-    if (inTexture) SDL_FreeSurface(view);
+    if (view != fresh.surface) SDL_FreeSurface(view);
     fresh.decoded = true;
-    // A picture of one colour needs no copies (it is drawn from one shared tile).
-    if (fresh.uniform || !fresh.pixels || !inTexture) return;
-    const SDL_Rect whole{0, 0, fresh.width, fresh.height};
-    fresh.copiesMade = true;
-    for (NewPicture::Copy& copy : fresh.copies) {
-        scaleWindow(fresh.pixels, fresh.pitch, whole, fresh.copyW, fresh.copyH, false, false, copy.part,
-                    copy.pixels, copy.pitch);
-        if (fresh.opaque) continue;
-        if (SDL_Surface* v = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels, copy.part.w, copy.part.h, 32,
-                                                                copy.pitch, SDL_PIXELFORMAT_ARGB8888)) {
-            copy.bands = opaqueBands(v);
-            SDL_FreeSurface(v);
-        }
-    }
 }
 
 SdlRenderer::Picture* SdlRenderer::finishPicture(NewPicture& fresh) {
@@ -481,7 +467,6 @@ SdlRenderer::Picture* SdlRenderer::finishPicture(NewPicture& fresh) {
         if (!texture && fresh.error.empty()) fresh.error = SDL_GetError();
     }
     if (!fresh.decoded || !texture) {
-        dropCopies(fresh);
         engine::log("picture: cannot load '%s': %s", fresh.path.c_str(), fresh.error.c_str());
         if (texture) SDL_DestroyTexture(texture);
         missing_.push_back(fresh.path);
@@ -489,22 +474,6 @@ SdlRenderer::Picture* SdlRenderer::finishPicture(NewPicture& fresh) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (!fresh.copiesMade) dropCopies(fresh);
-    for (NewPicture::Copy& copy : fresh.copies) {
-        SDL_UnlockTexture(copy.texture);
-        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
-        Cached c;
-        c.texture = copy.texture;
-        c.width = copy.part.w;
-        c.height = copy.part.h;
-        c.bytes = static_cast<size_t>(c.width) * c.height * 4;
-        c.opaque = fresh.opaque;
-        c.bands = std::move(copy.bands);
-        c.lastFrame = frame_;
-        scaledBytes_ += c.bytes;
-        scaled_.insert_or_assign(copy.key, std::move(c));
-    }
-    fresh.copies.clear();
     Picture pic;
     pic.texture = texture;
     pic.width = w;
@@ -537,72 +506,15 @@ void SdlRenderer::startPrefetches() {
         fresh->path = path;
         fresh->since = frame_;
         beginPicture(*fresh);
-        beginCopies(*fresh);
         bytes += static_cast<size_t>(fresh->width) * static_cast<size_t>(fresh->height) * 4;
-        for (const NewPicture::Copy& copy : fresh->copies)
-            bytes += static_cast<size_t>(copy.part.w) * static_cast<size_t>(copy.part.h) * 4;
         NewPicture* decoding = fresh.get();
         fresh->task = WorkerPool::shared().start([this, decoding] { decodePicture(*decoding); });
         prefetching_.emplace(path, std::move(fresh));
     }
 }
 
-void SdlRenderer::beginCopies(NewPicture& fresh) {
-    // A sprite at scale 1, upright: the picture's pixels times the frame's
-    // pixels per design unit, as drawAxisAligned rounds them.
-    if (!fresh.pixels || !scaledCache_ || stillFrames_) return;
-    const float sx = std::fabs(worldToPixels_.a), sy = std::fabs(worldToPixels_.d);
-    const int w = static_cast<int>(std::lround(fresh.width * sx));
-    const int h = static_cast<int>(std::lround(fresh.height * sy));
-    if (w <= 0 || h <= 0 || w > kMaxScaledSide || h > kMaxScaledSide) return;
-    if (w == fresh.width && h == fresh.height) return;  // drawn as it is
-    char sizes[96];
-    std::snprintf(sizes, sizeof sizes, "|%d,%d,%d,%d|%dx%d|%d%d", 0, 0, fresh.width, fresh.height, w, h, 0,
-                  0);
-    const std::string key = fresh.path + sizes;
-    const bool tiled = static_cast<int64_t>(w) * h > static_cast<int64_t>(target_.w) * target_.h;
-    std::vector<NewPicture::Copy> copies;
-    if (!tiled) {
-        copies.emplace_back();
-        copies.back().key = key;
-        copies.back().part = SDL_Rect{0, 0, w, h};
-    } else {
-        for (int ty = 0; ty * kTile < h; ++ty)
-            for (int tx = 0; tx * kTile < w; ++tx) {
-                copies.emplace_back();
-                copies.back().key = key + "|" + std::to_string(tx) + "," + std::to_string(ty);
-                copies.back().part = SDL_Rect{tx * kTile, ty * kTile, std::min(kTile, w - tx * kTile),
-                                              std::min(kTile, h - ty * kTile)};
-            }
-    }
-    for (NewPicture::Copy& copy : copies) {
-        if (scaled_.count(copy.key)) continue;
-        copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         copy.part.w, copy.part.h);
-        if (!copy.texture) break;
-        void* pixels = nullptr;
-        if (SDL_LockTexture(copy.texture, nullptr, &pixels, &copy.pitch) != 0) {
-            SDL_DestroyTexture(copy.texture);
-            break;
-        }
-        copy.pixels = static_cast<uint8_t*>(pixels);
-        fresh.copies.push_back(std::move(copy));
-    }
-    fresh.copyW = w;
-    fresh.copyH = h;
-}
-
-void SdlRenderer::dropCopies(NewPicture& fresh) {
-    for (NewPicture::Copy& copy : fresh.copies) {
-        SDL_UnlockTexture(copy.texture);
-        SDL_DestroyTexture(copy.texture);
-    }
-    fresh.copies.clear();
-}
-
 void SdlRenderer::dropPrefetched(NewPicture& fresh) {
     fresh.task->wait();
-    dropCopies(fresh);
     if (fresh.texture) {
         SDL_UnlockTexture(fresh.texture);
         SDL_DestroyTexture(fresh.texture);

@@ -137,24 +137,8 @@ class SdlRenderer : public engine::Renderer {
         std::string error;
         std::shared_ptr<WorkerPool::Task> task;  // prefetched: its decoding
         uint64_t since = 0;                      // prefetched: the frame it was asked for
-        // Prefetched: the scaled copy (or its tiles) a frame drawing the
-        // picture at its own size in design units will look for, made with it.
-        struct Copy {
-            std::string key;
-            SDL_Rect part{0, 0, 0, 0};  // of the picture as drawn
-            SDL_Texture* texture = nullptr;
-            uint8_t* pixels = nullptr;
-            int pitch = 0;
-            Bands bands;
-        };
-        std::vector<Copy> copies;
-        int copyW = 0, copyH = 0;
-        bool copiesMade = false;
     };
     void beginPicture(NewPicture& fresh);
-    // The textures of the copies a prefetched picture is likely to need.
-    void beginCopies(NewPicture& fresh);
-    void dropCopies(NewPicture& fresh);
     void decodePicture(NewPicture& fresh) const;
     // What the decoded pixels (`view`: the texture's, or the surface) are like; frees a view of the texture.
     void scanPicture(NewPicture& fresh, SDL_Surface* view) const;

@@ -229,11 +229,15 @@ def benchmark_programs(t, bench):
           in_unit(ren.get("BM_SoftwareFrame/1"), "ms"), "ms", limit=8,
           reference=in_unit(ren.get("BM_SoftwareFrame/0"), "ms"))
     png = google_benchmark(os.path.join(bench, "bench_png"))
-    for i, (picture, target, limit) in enumerate((("main_screen_bg.png", "< 5 ms", 5),
-                                                  ("blank_bg.png", "< 5 ms", 5))):
-        t.add("pictures: decode of the 864x1520 %s (ref: IMG_Load)" % picture, target,
-              in_unit(png.get("BM_PngDecode_Ours/%d" % i), "ms"), "ms", limit=limit,
-              reference=in_unit(png.get("BM_PngDecode_SdlImage/%d" % i), "ms"))
+    # Judged against SDL_image in the same run (a ratio holds on a busy or a
+    # slow machine where a time in ms would not).
+    for i, picture in enumerate(("main_screen_bg.png", "blank_bg.png")):
+        ours = in_unit(png.get("BM_PngDecode_Ours/%d" % i), "ms")
+        theirs = in_unit(png.get("BM_PngDecode_SdlImage/%d" % i), "ms")
+        t.add("pictures: decode of the 864x1520 %s (ref: IMG_Load)" % picture, "", ours, "ms",
+              reference=theirs)
+        t.add_ratio("pictures: %s decoded faster than by IMG_Load" % picture, "> 2x",
+                    theirs / ours if ours and theirs else None, 2)
     sto = google_benchmark(os.path.join(bench, "bench_store"))
     completion = next((v for k, v in sto.items() if k.startswith("BM_SqliteStore_Completion/")), None)
     t.add("store: a completion, 60 set+flush", "< 3 ms", in_unit(completion, "ms"), "ms", limit=3)

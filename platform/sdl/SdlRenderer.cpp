@@ -543,12 +543,16 @@ void SdlRenderer::drawRecorded() {
     recording_ = false;
     std::vector<Command> commands;
     commands.swap(recorded_);
-    std::vector<std::string> fresh;
-    for (const Command& c : commands)
-        if (c.kind == Command::Kind::Image && !pictures_.count(c.what) && !prefetching_.count(c.what) &&
-            !isMissing(c.what) && std::find(fresh.begin(), fresh.end(), c.what) == fresh.end())
-            fresh.push_back(c.what);
+    // Every picture the drawing needs is decoded before it is drawn (the
+    // prefetched ones waited for), so that none of it is written down again.
+    std::vector<std::string> fresh, ahead;
+    for (const Command& c : commands) {
+        if (c.kind != Command::Kind::Image || pictures_.count(c.what) || isMissing(c.what)) continue;
+        auto& list = prefetching_.count(c.what) ? ahead : fresh;
+        if (std::find(list.begin(), list.end(), c.what) == list.end()) list.push_back(c.what);
+    }
     decodeTogether(fresh);
+    for (const std::string& path : ahead) finishPrefetched(path);
     for (const Command& c : commands) switch (c.kind) {
             case Command::Kind::Image:
                 drawImage(c.what, c.source, c.rect, c.toWorld, c.opacity, c.tint, c.flipX, c.flipY);
@@ -1173,7 +1177,13 @@ void SdlRenderer::drawImage(const std::string& path, engine::Rect source, engine
                             const engine::AffineTransform& toWorld, uint8_t opacity, engine::Color3B tint,
                             bool flipX, bool flipY) {
     if (opacity == 0 || source.size.width <= 0 || source.size.height <= 0) return;
-    if (recording_ || (decodesAhead_ && needsDecoding(path))) {
+    // Most pictures are decoded already: one lookup finds them.
+    Picture* pic = nullptr;
+    if (auto it = pictures_.find(path); !recording_ && it != pictures_.end()) {
+        it->second.lastFrame = frame_;
+        pic = &it->second;
+    }
+    if (!pic && (recording_ || (decodesAhead_ && needsDecoding(path)))) {
         recording_ = true;
         Command c;
         c.what = path;
@@ -1188,7 +1198,7 @@ void SdlRenderer::drawImage(const std::string& path, engine::Rect source, engine
         return;
     }
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
-    Picture* pic = picture(path);
+    if (!pic) pic = picture(path);
     if (!pic) return;
     const engine::AffineTransform m = toPixels(toWorld);
     Quad q;

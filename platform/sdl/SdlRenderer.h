@@ -89,6 +89,7 @@ class SdlRenderer : public engine::Renderer {
     // there are workers and it is not decoded yet), for a frame soon to draw
     // it; the decoding starts at the end of this frame or a following one.
     void prefetch(const std::string& path);
+    // Pictures asked for and not drawn yet (queued or being decoded), for tests.
     size_t prefetchingCount() const { return prefetching_.size() + prefetchQueue_.size(); }
     // Drops every cached texture and font.
     void clearCaches();

@@ -19,7 +19,9 @@
 #include "engine/Layer.h"
 #include "engine/ProgressBar.h"
 #include "engine/ScrollView.h"
+#include "engine/Services.h"
 #include "engine/Sprite.h"
+#include "platform/common/WorkerPool.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -912,6 +914,32 @@ TEST_P(RendererPixelTest, AMissingPictureDrawsNothingAndIsReportedOnce) {
     EXPECT_EQ(std::count_if(logLines().begin(), logLines().end(),
                             [](const std::string& l) { return l.find("nothing.png") != std::string::npos; }),
               1);
+}
+
+TEST_P(RendererPixelTest, APictureAskedForAheadIsDrawnLikeAnyAndGoesIfNeverDrawn) {
+    // Asked for before its sprite is drawn (a screen built at the start of
+    // its fade): the frame that draws it shows its pixels; asked for and
+    // never drawn, it goes within a few seconds and keeps no texture.
+    off_->sdl().prefetch(engine::fullPathForFilename("quad.png"));
+    off_->sdl().prefetch(engine::fullPathForFilename("red.png"));
+    off_->sdl().endFrame();                                                     // the decoding starts here
+    const size_t asked = platform::WorkerPool::shared().workers() > 0 ? 2 : 0;  // none without workers
+    EXPECT_EQ(off_->sdl().prefetchingCount(), asked);
+    engine::Layer* layer = showLayer();
+    auto sprite = engine::Sprite::create("quad.png");
+    sprite->setPosition(32, 32);
+    sprite->setScale(1.5f);
+    layer->addChild(sprite);
+    draw();
+    EXPECT_TRUE(near(at(20, 44), kRed));
+    EXPECT_TRUE(near(at(44, 44), kGreen));
+    EXPECT_TRUE(near(at(20, 20), kBlue));
+    EXPECT_TRUE(near(at(44, 20), kWhite));
+    EXPECT_EQ(off_->sdl().pictureCount(), 1u);
+
+    for (int i = 0; i < 300; ++i) draw();  // 5 s
+    EXPECT_EQ(off_->sdl().prefetchingCount(), 0u);
+    EXPECT_EQ(off_->sdl().pictureCount(), 1u);  // red.png never became a picture
 }
 
 TEST_P(RendererPixelTest, TexturesOfAScreenLeftBehindAreDroppedAndComeBackWhenNeeded) {

@@ -181,6 +181,7 @@ void Director::applyPendingChanges() {
     // Changes asked for while these apply (e.g. from an onEnter) wait for the next step.
     std::vector<std::shared_ptr<Pending>> changes;
     changes.swap(pending_);
+    prepared_.reset();
     for (auto& change : changes) {
         const ScenePtr& scene = change->scene;
         if (scene && std::find(stack_.begin(), stack_.end(), scene) != stack_.end()) {
@@ -291,6 +292,13 @@ void Director::collectBusyNodes(const std::shared_ptr<Node>& node, std::vector<s
 
 void Director::drawFrame(Renderer& renderer) {
     const AffineTransform identity;
+    // A scene about to be shown is seen by the renderer after the frame.
+    auto prepare = [&](Scene* next) {
+        if (!next || !renderer.prepares()) return;
+        renderer.beginPreparing();
+        next->visit(renderer, identity);
+        renderer.endPreparing();
+    };
     if (transition_) {
         const double p = transition_->duration > 0 ? transition_->elapsed / transition_->duration : 1.0;
         Scene* shown = p < 0.5 ? transition_->outgoing.get() : getRunningScene();
@@ -299,9 +307,12 @@ void Director::drawFrame(Renderer& renderer) {
         const auto alpha = static_cast<uint8_t>(std::clamp(dark, 0.0, 1.0) * 255.0 + 0.5);
         renderer.fillRect(Rect(0, 0, visibleSize_.width, visibleSize_.height), identity,
                           Color4B{0, 0, 0, alpha});
+        // While the old scene fades out, the new one is readied.
+        if (getRunningScene() != shown) prepare(getRunningScene());
         return;
     }
     if (Scene* s = getRunningScene()) s->visit(renderer, identity);
+    prepare(prepared_.get());
 }
 
 // --- Input ----------------------------------------------------------------------------

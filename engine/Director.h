@@ -73,6 +73,11 @@ class Director {
     Scene* getRunningScene() const;  // the top of the stack (after pending changes apply)
     size_t getSceneCount() const { return stack_.size(); }
     bool isInTransition() const;
+    // A scene built ahead, to be shown soon without a fade (not on the
+    // stack): until the next scene change, every frame also shows it to a
+    // renderer that prepares (Renderer::prepares), so that its first frame
+    // finds what it draws ready.
+    void prepareScene(ScenePtr scene) { prepared_ = std::move(scene); }
 
     // --- Main-thread tasks ---
     // Hands a task to the main thread. Any thread may call it at any time, also
@@ -140,6 +145,7 @@ class Director {
     std::vector<ScenePtr> stack_;
     std::vector<std::shared_ptr<Pending>> pending_;
     std::shared_ptr<Transition> transition_;
+    ScenePtr prepared_;
     bool animating_ = true;
     bool endRequested_ = false;
     uint64_t frames_ = 0;

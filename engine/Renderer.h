@@ -26,6 +26,14 @@ class Renderer {
     // Clipping to world rectangles; nested clips intersect.
     virtual void pushClip(Rect worldRect) = 0;
     virtual void popClip() = 0;
+
+    // Whether the renderer wants to see a scene before it is shown (the next
+    // scene of a fade, still covered), to have what it will draw ready by
+    // then: pictures decoded, copies scaled, texts set. That drawing comes
+    // between beginPreparing() and endPreparing() and shows nothing.
+    virtual bool prepares() const { return false; }
+    virtual void beginPreparing() {}
+    virtual void endPreparing() {}
 };
 
 // Draws nothing (headless runs without a screenshot request).

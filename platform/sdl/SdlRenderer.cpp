@@ -41,8 +41,12 @@ constexpr size_t kStillScaledBudget = size_t{96} << 20;
 // animated; drawing it scaled on the fly beats making a copy every frame.
 constexpr uint64_t kScaleAnimationFrames = 3;
 constexpr int kMaxScaledSide = 4096;
-// The most bytes of textures a frame makes for pictures decoded ahead.
-constexpr size_t kPrefetchBytesPerFrame = size_t{16} << 20;
+// Making new pixels (a decoded picture's texture, a scaled copy, a set text)
+// costs far more a pixel than drawing them. What a frame readies for later
+// frames (textures for pictures decoded ahead, the copies and texts of a
+// scene about to be shown) stops at about this many screenfuls of new
+// pixels, those the frame made for itself included.
+constexpr size_t kFreshScreens = 1;
 
 bool near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
@@ -176,6 +180,7 @@ void SdlRenderer::beginFrame(engine::Size visibleSize, engine::Size targetPixels
     target_ = SDL_Rect{0, 0, static_cast<int>(std::ceil(targetPixels.width)),
                        static_cast<int>(std::ceil(targetPixels.height))};
     clips_.clear();
+    freshBytes_ = 0;
     recording_ = false;
     recorded_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -184,7 +189,7 @@ void SdlRenderer::beginFrame(engine::Size visibleSize, engine::Size targetPixels
 }
 
 void SdlRenderer::clearNow() {
-    if (!clearPending_) return;
+    if (!clearPending_ || preparing_) return;
     clearPending_ = false;
     SDL_Rect clip;
     SDL_RenderGetClipRect(renderer_, &clip);
@@ -195,6 +200,17 @@ void SdlRenderer::clearNow() {
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlRenderer::beginPreparing() {
+    // What this frame wrote down is drawn first: it is what the frame shows,
+    // and comes before what is readied for later.
+    if (recording_) drawRecorded();
+    preparing_ = true;
+}
+
+void SdlRenderer::endPreparing() {
+    preparing_ = false;
 }
 
 void SdlRenderer::endFrame() {
@@ -484,6 +500,7 @@ SdlRenderer::Picture* SdlRenderer::finishPicture(NewPicture& fresh) {
     pic.pixel = fresh.pixel;
     pic.readable = readable;
     pic.bands = std::move(fresh.bands);
+    if (!fresh.task) freshBytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     return &pictures_.insert_or_assign(fresh.path, std::move(pic)).first->second;
 }
 
@@ -497,8 +514,8 @@ void SdlRenderer::startPrefetches() {
     // Making textures (zeroed memory) is main-thread work: a frame starts no
     // more than a few megabytes of them, and a screen built at the start of
     // its fade has them all long before its first frame.
-    size_t bytes = 0;
-    while (!prefetchQueue_.empty() && bytes < kPrefetchBytesPerFrame) {
+    const size_t most = budget(kFreshScreens);
+    while (!prefetchQueue_.empty() && freshBytes_ < most) {
         const std::string path = std::move(prefetchQueue_.front());
         prefetchQueue_.pop_front();
         if (pictures_.count(path) || prefetching_.count(path) || isMissing(path)) continue;
@@ -506,7 +523,7 @@ void SdlRenderer::startPrefetches() {
         fresh->path = path;
         fresh->since = frame_;
         beginPicture(*fresh);
-        bytes += static_cast<size_t>(fresh->width) * static_cast<size_t>(fresh->height) * 4;
+        freshBytes_ += static_cast<size_t>(fresh->width) * static_cast<size_t>(fresh->height) * 4;
         NewPicture* decoding = fresh.get();
         fresh->task = WorkerPool::shared().start([this, decoding] { decodePicture(*decoding); });
         prefetching_.emplace(path, std::move(fresh));
@@ -522,6 +539,19 @@ void SdlRenderer::dropPrefetched(NewPicture& fresh) {
     if (fresh.surface) SDL_FreeSurface(fresh.surface);
     fresh.texture = nullptr;
     fresh.surface = nullptr;
+}
+
+SdlRenderer::Picture* SdlRenderer::preparedPicture(const std::string& path) {
+    if (auto it = pictures_.find(path); it != pictures_.end()) {
+        it->second.lastFrame = frame_;
+        return &it->second;
+    }
+    if (auto it = prefetching_.find(path); it != prefetching_.end() && it->second->task->done())
+        return finishPrefetched(path);
+    // Without workers the picture is decoded here, while the frame has room.
+    if (!decodesAhead_) return roomToPrepare(0) ? picture(path) : nullptr;
+    prefetch(path);
+    return nullptr;
 }
 
 bool SdlRenderer::needsDecoding(const std::string& path) const {
@@ -599,6 +629,7 @@ std::string SdlRenderer::resolveFont(const std::string& name) {
 
 void SdlRenderer::drawTextured(SDL_Texture* texture, const Quad& q, float u0, float v0, float u1, float v1,
                                SDL_Color color) {
+    if (preparing_) return;
     clearNow();
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const SDL_Vertex v[5] = {
@@ -782,7 +813,13 @@ std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::make
     c.opaque = opaque;  // a bilinear copy of full-alpha pixels has full alpha
     c.lastFrame = frame_;
     scaledBytes_ += c.bytes;
+    freshBytes_ += c.bytes;
     return scaled_.emplace(key, c).first;
+}
+
+bool SdlRenderer::roomToPrepare(size_t bytes) const {
+    // A frame that made nothing yet makes the next thing, however large.
+    return freshBytes_ == 0 || freshBytes_ + bytes <= budget(kFreshScreens);
 }
 
 bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect src, SDL_Rect dst,
@@ -824,6 +861,8 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
         drawOnTheFly(pic, src, dst, flipX, flipY, color);
         return true;
     }
+    if (preparing_ && !tiled && !roomToPrepare(static_cast<size_t>(dst.w) * static_cast<size_t>(dst.h) * 4))
+        return true;
     if (!tiled) {
         // Scaled the way tiles are, its rows shared out among the workers.
         void* pixels = nullptr;
@@ -850,7 +889,7 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
     SDL_Rect shown{};
     if (SDL_IntersectRect(&dst, &view, &shown) == SDL_FALSE) return true;
     // Tiles do not cover the target one by one; the picture as a whole may.
-    if (clearPending_ && pic.opaque && color.a == 255) {
+    if (clearPending_ && !preparing_ && pic.opaque && color.a == 255) {
         SDL_Rect covered{};
         if (SDL_IntersectRect(&dst, &target_, &covered) == SDL_TRUE && SDL_RectEquals(&covered, &target_) &&
             (clips_.empty() || SDL_RectEquals(&clips_.back(), &target_) == SDL_TRUE))
@@ -870,6 +909,7 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
     const int ty0 = (shown.y - dst.y) / kTile, ty1 = (shown.y + shown.h - 1 - dst.y) / kTile;
     tiles.reserve(static_cast<size_t>((tx1 - tx0 + 1) * (ty1 - ty0 + 1)));
     std::vector<size_t> fresh;
+    size_t freshBytes = 0;
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx) {
             Tile t;
@@ -881,9 +921,11 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
                 t.cached = &it->second;
             } else {
                 fresh.push_back(tiles.size());
+                freshBytes += static_cast<size_t>(t.part.w) * static_cast<size_t>(t.part.h) * 4;
             }
             tiles.push_back(std::move(t));
         }
+    if (preparing_ && !roomToPrepare(freshBytes)) return true;
     if (!fresh.empty()) {
         void* pixels = nullptr;
         int pitch = 0;
@@ -928,6 +970,7 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
             t.made.opaque = opaque;
             t.made.lastFrame = frame_;
             scaledBytes_ += t.made.bytes;
+            freshBytes_ += t.made.bytes;
             t.cached = &scaled_.emplace(t.key, std::move(t.made)).first->second;
         }
     }
@@ -957,7 +1000,8 @@ bool SdlRenderer::drawUniform(const Picture& pic, SDL_Rect dst, SDL_Color color)
     }
     it->second.lastFrame = frame_;
     // The tiles do not cover the target one by one; the picture as a whole may.
-    if (clearPending_ && pic.opaque && color.a == 255 && SDL_RectEquals(&shown, &target_) == SDL_TRUE)
+    if (clearPending_ && !preparing_ && pic.opaque && color.a == 255 &&
+        SDL_RectEquals(&shown, &target_) == SDL_TRUE)
         clearPending_ = false;
     for (int y = shown.y; y < shown.y + shown.h; y += kTile)
         for (int x = shown.x; x < shown.x + shown.w; x += kTile) {
@@ -971,6 +1015,7 @@ bool SdlRenderer::drawUniform(const Picture& pic, SDL_Rect dst, SDL_Color color)
 
 void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool flipX, bool flipY,
                                SDL_Color color) {
+    if (preparing_) return;
     clearNow();
     SDL_SetTextureColorMod(pic.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(pic.texture, color.a);
@@ -1081,6 +1126,7 @@ void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool fl
 
 void SdlRenderer::blit(SDL_Texture* texture, const Bands& bands, bool opaque, const SDL_Rect* from,
                        SDL_Rect dst, SDL_Color color) {
+    if (preparing_) return;
     // An opaque picture drawn at full opacity is copied, not blended; one
     // covering the whole target stands in for the frame's clear.
     const bool copy = opaque && color.a == 255;
@@ -1106,6 +1152,7 @@ void SdlRenderer::blit(SDL_Texture* texture, const Bands& bands, bool opaque, co
 
 bool SdlRenderer::drawTransformed(Picture& pic, SDL_Rect src, const Quad& q, bool flipX, bool flipY,
                                   SDL_Color color) {
+    if (preparing_) return true;
     // Screen = c0 + s * (c1 - c0) + t * (c3 - c0) for the node's rectangle
     // (s, t) in [0, 1)^2, s rightwards and t upwards in the node.
     const SDL_FPoint c0 = q.corner[0];
@@ -1179,7 +1226,10 @@ void SdlRenderer::drawImage(const std::string& path, engine::Rect source, engine
     if (opacity == 0 || source.size.width <= 0 || source.size.height <= 0) return;
     // Most pictures are decoded already: one lookup finds them.
     Picture* pic = nullptr;
-    if (auto it = pictures_.find(path); !recording_ && it != pictures_.end()) {
+    if (preparing_) {
+        pic = preparedPicture(path);
+        if (!pic) return;
+    } else if (auto it = pictures_.find(path); !recording_ && it != pictures_.end()) {
         it->second.lastFrame = frame_;
         pic = &it->second;
     }
@@ -1287,6 +1337,7 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
             }
         }
     }
+    if (preparing_ && (it != texts_.end() || !roomToPrepare(static_cast<size_t>(boxW) * boxH * 4))) return;
     if (it == texts_.end()) {
         TTF_Font* font = fonts_.get(fontPath, pixelSize);
         if (!font) return;
@@ -1309,8 +1360,13 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
         c.boxW = boxW;
         c.boxH = boxH;
         textBytes_ += c.bytes;
+        freshBytes_ += c.bytes;
         it = texts_.emplace(key, c).first;
         if (scaledCache_) lastText_[look] = {frame_ + 1, key};
+    }
+    if (preparing_) {
+        it->second.lastFrame = frame_;
+        return;
     }
     Cached& c = it->second;
     c.lastFrame = frame_;
@@ -1344,7 +1400,7 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
 }
 
 void SdlRenderer::fillRect(engine::Rect rect, const engine::AffineTransform& toWorld, engine::Color4B color) {
-    if (color.a == 0 || rect.size.width <= 0 || rect.size.height <= 0) return;
+    if (color.a == 0 || rect.size.width <= 0 || rect.size.height <= 0 || preparing_) return;
     if (recording_) {
         Command c;
         c.kind = Command::Kind::Fill;

@@ -68,6 +68,12 @@ class SdlRenderer : public engine::Renderer {
     void fillRect(engine::Rect rect, const engine::AffineTransform& toWorld, engine::Color4B color) override;
     void pushClip(engine::Rect worldRect) override;
     void popClip() override;
+    // Outside captures: a scene about to be shown gets its pictures decoded
+    // ahead and, within what the frame may still make, its texts set and
+    // (software renderers) its scaled copies made.
+    bool prepares() const override { return !stillFrames_; }
+    void beginPreparing() override;
+    void endPreparing() override;
 
     // Whether the first drawing of a frame may replace the clear when it is an
     // opaque picture covering the whole target. Only for targets whose every
@@ -196,6 +202,8 @@ class SdlRenderer : public engine::Renderer {
     // scaled copy without its memory.
     bool drawUniform(const Picture& pic, SDL_Rect dst, SDL_Color color);
     void drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool flipX, bool flipY, SDL_Color color);
+    // Preparing: whether this frame may still make `bytes` of new pixels.
+    bool roomToPrepare(size_t bytes) const;
     // Any other picture outside captures: each shown pixel takes the picture
     // pixel under its centre (nearest), through a scratch strip, blended.
     // False when the picture cannot be read.
@@ -234,10 +242,12 @@ class SdlRenderer : public engine::Renderer {
     bool scaledCache_ = false;  // axis-aligned pictures go through the scaled-copy cache
     bool skipCoveredClear_ = false;
     bool stillFrames_ = false;
+    bool preparing_ = false;     // drawing shows nothing: caches are made ready
     bool clearPending_ = false;  // the frame's clear waits for its first drawing
     engine::AffineTransform worldToPixels_;
     SDL_Rect target_{0, 0, 0, 0};  // the whole output, in the renderer's (logical) pixels
     uint64_t frame_ = 0;
+    size_t freshBytes_ = 0;      // bytes of new pixels made this frame
     bool decodesAhead_ = false;  // there are workers to decode a frame's new pictures
     bool recording_ = false;
     std::vector<Command> recorded_;
@@ -251,6 +261,9 @@ class SdlRenderer : public engine::Renderer {
     Picture* finishPrefetched(const std::string& path);
     // Waits for the prefetched picture's decoding and drops it.
     void dropPrefetched(NewPicture& fresh);
+    // Preparing: the picture if it is decoded (or has just been decoded
+    // ahead); otherwise null, and it is asked for.
+    Picture* preparedPicture(const std::string& path);
     // Whether drawing the picture now would have to decode it first.
     bool needsDecoding(const std::string& path) const;
     std::vector<std::string> missing_;

@@ -149,6 +149,46 @@ TEST_F(DirectorTest, FadeDrawsTheOldSceneThenTheNewThroughBlack) {
     }
 }
 
+// Records, besides every call, how many came while it was preparing.
+struct PreparingRenderer : testsupport::RecordingRenderer {
+    bool prepares() const override { return true; }
+    void beginPreparing() override { from = calls.size(); }
+    void endPreparing() override { prepared += calls.size() - from; }
+    size_t from = 0, prepared = 0;
+};
+
+TEST_F(DirectorTest, ARendererThatPreparesSeesTheNextSceneBeforeItIsShown) {
+    auto a = Scene::create(), b = Scene::create(), c = Scene::create();
+    a->addChild(ColorLayer::create({255, 0, 0, 255}));
+    b->addChild(ColorLayer::create({0, 0, 255, 255}));
+    c->addChild(ColorLayer::create({0, 255, 0, 255}));
+    c->addChild(ColorLayer::create({0, 255, 0, 128}));
+    director().runWithScene(a);
+    step();
+    auto frame = [&] {
+        PreparingRenderer r;
+        director().drawFrame(r);
+        return std::pair{r.calls.size() - r.prepared, r.prepared};
+    };
+    EXPECT_EQ(frame(), std::pair(size_t{1}, size_t{0}));
+
+    // Built ahead and not on the stack: seen after every frame until a scene change.
+    director().prepareScene(c);
+    EXPECT_EQ(frame(), std::pair(size_t{1}, size_t{2}));
+    step(5);
+    EXPECT_EQ(frame(), std::pair(size_t{1}, size_t{2}));
+
+    // A fade: the old scene with the black over it, and the new one readied
+    // while it is still covered; the scene built ahead is forgotten.
+    director().replaceScene(b, 0.5f);
+    step(6);
+    EXPECT_EQ(frame(), std::pair(size_t{2}, size_t{1}));
+    step(18);
+    EXPECT_EQ(frame(), std::pair(size_t{2}, size_t{0}));
+    step(20);
+    EXPECT_EQ(frame(), std::pair(size_t{1}, size_t{0}));
+}
+
 TEST_F(DirectorTest, PushPausesTheCoveredSceneAndPopResumesIt) {
     Probe a = makeScene("a"), b = makeScene("b");
     director().runWithScene(a.scene);

@@ -668,6 +668,55 @@ TEST_P(RendererPixelTest, AFrameBringingNewPicturesShowsWhatItsRedrawingShows) {
     EXPECT_FALSE(near(at(85, 11), kRed));  // outside the clip
 }
 
+TEST_P(RendererPixelTest, ASceneReadiedAheadShowsNothingAndItsFirstFrameFindsWhatItDraws) {
+    // A scene about to be shown, drawn ahead in preparation: the frames show
+    // only the running scene, and the new scene's first frame makes no copy
+    // or text, and shows what a renderer meeting it cold shows.
+    resize(96, 96);
+    auto running = engine::Scene::create();
+    running->addChild(engine::ColorLayer::create({0, 0, 255, 255}));
+    auto small = engine::Sprite::create("quad.png");  // decoded by the running scene
+    small->setPosition(10, 10);
+    running->addChild(small);
+    show(running);
+    auto pixels = [](const platform::OffscreenRenderer& r) {
+        std::vector<Color4B> all;
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x) all.push_back(r.pixel(x, y));
+        return all;
+    };
+    draw();
+    const std::vector<Color4B> before = pixels(*off_);
+
+    auto next = engine::Scene::create();
+    auto big = engine::Sprite::create("quad.png");
+    big->setPosition(48, 40);
+    big->setScale(2.3f);
+    next->addChild(big);
+    auto label = engine::Label::createWithTTF("HH", "Cubano-Regular.ttf", 20);
+    label->setPosition(48, 80);
+    next->addChild(label);
+    director().prepareScene(next);
+    draw();
+    draw();
+    EXPECT_TRUE(pixels(*off_) == before);
+    const size_t copies = off_->sdl().scaledCount(), texts = off_->sdl().textCount();
+    EXPECT_EQ(copies, GetParam() ? 1u : 0u);
+    EXPECT_EQ(texts, 1u);
+
+    director().replaceScene(next, 0.0f);
+    step();
+    draw();
+    EXPECT_EQ(off_->sdl().scaledCount(), copies);
+    EXPECT_EQ(off_->sdl().textCount(), texts);
+    platform::OffscreenRenderer cold(96, 96);
+    ASSERT_TRUE(cold.ok());
+    cold.setUsesScaledCache(GetParam());
+    cold.drawFrame(director());
+    EXPECT_TRUE(pixels(*off_) == pixels(cold));
+    EXPECT_TRUE(near(at(48 - 11, 40 + 11), kRed));
+}
+
 TEST_P(RendererPixelTest, ZOrderDecidesWhatIsOnTop) {
     engine::Layer* layer = showLayer();
     auto make = [&](const char* file, float x, int z) {

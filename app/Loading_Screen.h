@@ -23,4 +23,5 @@ class Loading_Screen : public engine::Layer {
 
   private:
     void loadingDone();
+    engine::ScenePtr next_;  // the package screen, built ahead
 };

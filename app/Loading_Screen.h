@@ -1,6 +1,8 @@
 #pragma once
 // The loading interlude: the loading picture with its bar filling in 3 s, then
 // on by `AdWhichDisplay`. It swallows every touch and has no back-key handler.
+// When the move is to the package screen, that screen is built a second
+// before it shows, so that the renderer has it ready.
 
 #include <memory>
 

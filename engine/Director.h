@@ -100,7 +100,8 @@ class Director {
     // clock and the frame counter. Does nothing while the frame loop is stopped.
     void step(float dt = kFrameInterval);
     // Draws the current frame (the running scene, and during a fade the
-    // scenes involved with the black overlay).
+    // scenes involved with the black overlay); then shows a renderer that
+    // prepares the scene about to be shown, if any.
     void drawFrame(Renderer& renderer);
     // Background/foreground: a stopped loop makes step() do nothing.
     void stopAnimation() { animating_ = false; }

@@ -511,9 +511,9 @@ void SdlRenderer::prefetch(const std::string& path) {
 }
 
 void SdlRenderer::startPrefetches() {
-    // Making textures (zeroed memory) is main-thread work: a frame starts no
-    // more than a few megabytes of them, and a screen built at the start of
-    // its fade has them all long before its first frame.
+    // Making textures (zeroed memory) is main-thread work: a frame starts
+    // them only while it has room for new pixels, and a screen built at the
+    // start of its fade has them all long before its first frame.
     const size_t most = budget(kFreshScreens);
     while (!prefetchQueue_.empty() && freshBytes_ < most) {
         const std::string path = std::move(prefetchQueue_.front());

@@ -46,7 +46,7 @@ constexpr int kMaxScaledSide = 4096;
 // frames (textures for pictures decoded ahead, the copies and texts of a
 // scene about to be shown) stops at about this many screenfuls of new
 // pixels, those the frame made for itself included.
-constexpr size_t kFreshScreens = 1;
+constexpr float kFreshScreens = 0.5f;
 
 bool near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
@@ -514,7 +514,7 @@ void SdlRenderer::startPrefetches() {
     // Making textures (zeroed memory) is main-thread work: a frame starts
     // them only while it has room for new pixels, and a screen built at the
     // start of its fade has them all long before its first frame.
-    const size_t most = budget(kFreshScreens);
+    const size_t most = freshRoom();
     while (!prefetchQueue_.empty() && freshBytes_ < most) {
         const std::string path = std::move(prefetchQueue_.front());
         prefetchQueue_.pop_front();
@@ -817,9 +817,15 @@ std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::make
     return scaled_.emplace(key, c).first;
 }
 
-bool SdlRenderer::roomToPrepare(size_t bytes) const {
+size_t SdlRenderer::freshRoom() const {
+    const size_t screen = static_cast<size_t>(target_.w) * static_cast<size_t>(target_.h) * 4;
+    return static_cast<size_t>(static_cast<float>(std::max(kMinBudget, screen)) * kFreshScreens);
+}
+
+bool SdlRenderer::roomToPrepare(size_t bytes, size_t made) const {
     // A frame that made nothing yet makes the next thing, however large.
-    return freshBytes_ == 0 || freshBytes_ + bytes <= budget(kFreshScreens);
+    const size_t before = freshBytes_ + made;
+    return before == 0 || before + bytes <= freshRoom();
 }
 
 bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect src, SDL_Rect dst,
@@ -909,7 +915,7 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
     const int ty0 = (shown.y - dst.y) / kTile, ty1 = (shown.y + shown.h - 1 - dst.y) / kTile;
     tiles.reserve(static_cast<size_t>((tx1 - tx0 + 1) * (ty1 - ty0 + 1)));
     std::vector<size_t> fresh;
-    size_t freshBytes = 0;
+    size_t freshBytes = 0;  // preparing: of the fresh tiles made this frame
     for (int ty = ty0; ty <= ty1; ++ty)
         for (int tx = tx0; tx <= tx1; ++tx) {
             Tile t;
@@ -920,22 +926,42 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
                 it->second.lastFrame = frame_;  // kept while this frame's other tiles are made
                 t.cached = &it->second;
             } else {
+                // Readied ahead, the tiles are made a few at a time.
+                const size_t bytes = static_cast<size_t>(t.part.w) * static_cast<size_t>(t.part.h) * 4;
+                if (preparing_ && !roomToPrepare(bytes, freshBytes)) continue;
+                freshBytes += bytes;
                 fresh.push_back(tiles.size());
-                freshBytes += static_cast<size_t>(t.part.w) * static_cast<size_t>(t.part.h) * 4;
             }
             tiles.push_back(std::move(t));
         }
-    if (preparing_ && !roomToPrepare(freshBytes)) return true;
     if (!fresh.empty()) {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) != 0) return true;
+        // Whole tiles not drawn in this frame (most often those of the screen
+        // just left) are taken over: a new texture costs far more than
+        // painting over one.
+        std::vector<std::pair<uint64_t, std::string>> idle;
+        for (const auto& [k, c] : scaled_)
+            if (c.tile && c.width == kTile && c.height == kTile && c.lastFrame < frame_)
+                idle.emplace_back(c.lastFrame, k);
+        std::sort(idle.begin(), idle.end(), std::greater<>());
         std::vector<size_t> ready;
         for (size_t i : fresh) {
             Tile& t = tiles[i];
-            makeRoom(static_cast<size_t>(t.part.w) * t.part.h * 4);
-            t.made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_STREAMING, t.part.w, t.part.h);
+            while (t.part.w == kTile && t.part.h == kTile && !t.made.texture && !idle.empty()) {
+                auto it = scaled_.find(idle.back().second);
+                idle.pop_back();
+                if (it == scaled_.end()) continue;  // dropped meanwhile to make room
+                t.made.texture = it->second.texture;
+                scaledBytes_ -= it->second.bytes;
+                scaled_.erase(it);
+            }
+            if (!t.made.texture) {
+                makeRoom(static_cast<size_t>(t.part.w) * t.part.h * 4);
+                t.made.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                   SDL_TEXTUREACCESS_STREAMING, t.part.w, t.part.h);
+            }
             void* out = nullptr;
             if (!t.made.texture) continue;
             if (SDL_LockTexture(t.made.texture, nullptr, &out, &t.made.left) != 0) {
@@ -968,6 +994,7 @@ bool SdlRenderer::drawScaledLive(const std::string& path, Picture& pic, SDL_Rect
             t.made.height = t.part.h;
             t.made.bytes = static_cast<size_t>(t.part.w) * t.part.h * 4;
             t.made.opaque = opaque;
+            t.made.tile = true;
             t.made.lastFrame = frame_;
             scaledBytes_ += t.made.bytes;
             freshBytes_ += t.made.bytes;

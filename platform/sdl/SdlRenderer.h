@@ -118,7 +118,8 @@ class SdlRenderer : public engine::Renderer {
         int width = 0, height = 0;
         size_t bytes = 0;
         bool opaque = false;
-        Bands bands;  // scaled copies on software renderers
+        bool tile = false;  // one of the tiles of a picture larger than the target
+        Bands bands;        // scaled copies on software renderers
         uint64_t lastFrame = 0;
         // Text only: where the text box sits in the texture, and its size there.
         int left = 0, top = 0, right = 0, bottom = 0;
@@ -204,8 +205,11 @@ class SdlRenderer : public engine::Renderer {
     // scaled copy without its memory.
     bool drawUniform(const Picture& pic, SDL_Rect dst, SDL_Color color);
     void drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool flipX, bool flipY, SDL_Color color);
-    // Preparing: whether this frame may still make `bytes` of new pixels.
-    bool roomToPrepare(size_t bytes) const;
+    // The bytes of new pixels a frame makes before it stops readying more.
+    size_t freshRoom() const;
+    // Preparing: whether this frame may still make `bytes` of new pixels,
+    // besides `made` bytes it is about to make.
+    bool roomToPrepare(size_t bytes, size_t made = 0) const;
     // Any other picture outside captures: each shown pixel takes the picture
     // pixel under its centre (nearest), through a scratch strip, blended.
     // False when the picture cannot be read.

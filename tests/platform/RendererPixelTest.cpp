@@ -717,6 +717,39 @@ TEST_P(RendererPixelTest, ASceneReadiedAheadShowsNothingAndItsFirstFrameFindsWha
     EXPECT_TRUE(near(at(48 - 11, 40 + 11), kRed));
 }
 
+TEST_P(RendererPixelTest, TilesOfAPictureNoLongerDrawnAreTakenOverByTheNextOne) {
+    // Pictures larger than the target are kept in tiles; those of a screen
+    // left behind are painted over for the next one, which shows exactly
+    // what a renderer meeting it cold shows.
+    if (!GetParam()) GTEST_SKIP() << "no copies on this path";
+    resize(300, 300);
+    auto scene = [](float scale) {
+        auto s = engine::Scene::create();
+        auto big = engine::Sprite::create("quad.png");
+        big->setPosition(150, 150);
+        big->setScale(scale);
+        s->addChild(big);
+        return s;
+    };
+    show(scene(30));
+    draw();
+    const size_t tiles = off_->sdl().scaledCount();
+    EXPECT_EQ(tiles, 4u);  // the 600 x 600 picture's four middle tiles of 256 x 256 cover the target
+    // A frame between the two, so that the new size is not taken for an animation.
+    show(engine::Scene::create());
+    draw();
+    show(scene(34));
+    draw();
+    EXPECT_EQ(off_->sdl().scaledCount(), tiles);
+    platform::OffscreenRenderer cold(300, 300);
+    ASSERT_TRUE(cold.ok());
+    cold.drawFrame(director());
+    int differ = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) differ += off_->pixel(x, y) == cold.pixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_P(RendererPixelTest, ZOrderDecidesWhatIsOnTop) {
     engine::Layer* layer = showLayer();
     auto make = [&](const char* file, float x, int z) {

@@ -9,7 +9,10 @@ figures a player feels:
 - frame times: a replay of real play (tracing, a completion, the words list,
   the shop, the lists, the package panel; bench/replay.py) drawn every frame
   by the software renderer, headless, at 640x1136 and 1080x2340, from
-  --frame-log (update + draw of each frame);
+  --frame-log (update + draw of each frame). The slowest frame is that of the
+  frames after the first: the first frame is start-up (it decodes and scales
+  the first screen with nothing shown before it), reported in its own row and
+  part of the start-up figure;
 - memory: peak RSS of that replay in a window with the renderer the window
   picks by itself (--renderer auto), with OpenGL and with the software
   renderer, and of the first sub-package's 20 puzzles headless with every
@@ -266,11 +269,15 @@ def game_figures(t, exe, work, level_file, quick, window):
                                      "--screen", size, "--data-dir", data, "--now", NOW, "--seed", SEED,
                                      "--frame-log", log])
         times = frame_times(log) if status == 0 and os.path.exists(log) else []
-        for q, name in ((0.5, "p50"), (0.99, "p99"), (1.0, "max")):
+        for q, name in ((0.5, "p50"), (0.99, "p99")):
             limit = targets[size].get(q)
             t.add("frames: software, %s, %s of %d frames" % (size, name, len(times)),
                   "< %g ms" % limit if limit else "", percentile(times, q) if times else None, "ms",
                   limit=limit)
+        limit = targets[size].get(1.0)
+        t.add("frames: software, %s, max of the %d frames after the first" % (size, max(0, len(times) - 1)),
+              "< %g ms" % limit if limit else "", max(times[1:]) if len(times) > 1 else None, "ms", limit=limit)
+        t.add("frames: software, %s, the first frame (start-up)" % size, "", times[0] if times else None, "ms")
         t.add("memory: peak RSS, play headless in software, %s" % size, "", rss if status == 0 else None,
               "MiB")
 

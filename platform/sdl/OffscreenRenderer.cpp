@@ -28,6 +28,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, bool batched) : widt
     if (renderer_) {
         sdl_ = std::make_unique<SdlRenderer>(renderer_);
         sdl_->setSkipsCoveredClear(true);  // every pixel of the surface is the frame's
+        sdl_->setTargetPixels([surface = surface_] { return surface; });
     }
 }
 

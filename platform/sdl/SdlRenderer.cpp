@@ -12,6 +12,7 @@
 #include "platform/common/PngDecode.h"
 #include "platform/common/PngInfo.h"
 #include "platform/common/WorkerPool.h"
+#include "platform/sdl/PixelBlend.h"
 #include "platform/sdl/PixelScale.h"
 
 namespace platform {
@@ -656,6 +657,86 @@ void SdlRenderer::drawTextured(SDL_Texture* texture, const Quad& q, float u0, fl
     SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
+SDL_Texture* SdlRenderer::textureOf(SDL_Surface* surface) {
+    if (!targetPixels_ || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface))
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(static_cast<uint8_t*>(pixels) + y * pitch,
+                    static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch,
+                    static_cast<size_t>(surface->w) * 4);
+    SDL_UnlockTexture(t);
+    return t;
+}
+
+void SdlRenderer::copyTexture(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to) {
+    if (!copyDirect(texture, from, to)) SDL_RenderCopy(renderer_, texture, from, to);
+}
+
+bool SdlRenderer::copyDirect(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to) {
+    if (!targetPixels_ || !software_) return false;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    BlendMode mode;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(texture, &blend) != 0 ||
+        (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND) ||
+        SDL_GetTextureColorMod(texture, &mode.r, &mode.g, &mode.b) != 0 ||
+        SDL_GetTextureAlphaMod(texture, &mode.a) != 0)
+        return false;
+    const SDL_Rect whole{0, 0, tw, th};
+    const SDL_Rect src = from ? *from : whole;
+    SDL_Rect inside{};
+    if (!to || src.w != to->w || src.h != to->h || SDL_IntersectRect(&src, &whole, &inside) == SDL_FALSE ||
+        SDL_RectEquals(&inside, &src) == SDL_FALSE)
+        return false;  // scaled, or partly outside the texture: SDL's
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_Surface* target = targetPixels_();
+    if (scaleX != 1.0f || scaleY != 1.0f || !target || SDL_MUSTLOCK(target) ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+         target->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    mode.blend = blend == SDL_BLENDMODE_BLEND;
+    mode.targetAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (!blendsLikeSdl(mode)) return false;
+
+    // Where SDL's copy would land: the clip (or the viewport) on the target.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect clip{0, 0, viewport.w, viewport.h};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) SDL_RenderGetClipRect(renderer_, &clip);
+    clip.x += viewport.x, clip.y += viewport.y;
+    const SDL_Rect surface{0, 0, target->w, target->h};
+    const SDL_Rect onto{to->x + viewport.x, to->y + viewport.y, to->w, to->h};
+    SDL_Rect shown{};
+    if (SDL_IntersectRect(&clip, &viewport, &clip) == SDL_FALSE ||
+        SDL_IntersectRect(&clip, &surface, &clip) == SDL_FALSE ||
+        SDL_IntersectRect(&onto, &clip, &shown) == SDL_FALSE)
+        return true;  // nothing of it shows
+
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_RenderFlush(renderer_);  // what SDL still has to draw goes first
+    const uint8_t* in = static_cast<const uint8_t*>(pixels) + (src.y + shown.y - onto.y) * pitch +
+                        (src.x + shown.x - onto.x) * 4;
+    uint8_t* out = static_cast<uint8_t*>(target->pixels) + shown.y * target->pitch + shown.x * 4;
+    // On one thread: handing bands of a copy to the workers costs more than
+    // it saves (the copies wait on memory more than on arithmetic).
+    blendRows(in, pitch, out, target->pitch, shown.w, shown.h, mode);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 void SdlRenderer::copyInBands(SDL_Texture* texture, const Bands& bands, SDL_Rect from, SDL_Rect to) {
     const int dx = to.x - from.x, dy = to.y - from.y;
     auto copyPart = [&](int x0, int x1, int y0, int y1, SDL_BlendMode mode) {
@@ -664,7 +745,7 @@ void SdlRenderer::copyInBands(SDL_Texture* texture, const Bands& bands, SDL_Rect
         if (SDL_IntersectRect(&part, &from, &inside) == SDL_FALSE) return;
         SDL_Rect onto{inside.x + dx, inside.y + dy, inside.w, inside.h};
         SDL_SetTextureBlendMode(texture, mode);
-        SDL_RenderCopy(renderer_, texture, &inside, &onto);
+        copyTexture(texture, &inside, &onto);
     };
     const int width = from.x + from.w;  // columns right of the source part are never drawn
     for (const Band& b : bands) {
@@ -767,7 +848,7 @@ std::unordered_map<std::string, SdlRenderer::Cached>::iterator SdlRenderer::keep
     makeRoom(static_cast<size_t>(out->w) * out->h * 4);
     Cached c;
     if (!opaque) c.bands = opaqueBands(out);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
+    SDL_Texture* t = textureOf(out);
     c.width = out->w;
     c.height = out->h;
     SDL_FreeSurface(out);
@@ -1050,7 +1131,7 @@ void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool fl
         // Copied by the blitter's plain stretch (nearest pixel): the cheapest
         // scaling there is, for what only lasts a few frames.
         SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, pic.texture, &src, &dst);
+        copyTexture(pic.texture, &src, &dst);
         SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
         return;
     }
@@ -1124,7 +1205,7 @@ void SdlRenderer::drawOnTheFly(Picture& pic, SDL_Rect src, SDL_Rect dst, bool fl
             const SDL_Rect from{x0, y0 - top, x1 - x0, y1 - y0};
             const SDL_Rect onto{shown.x + x0, shown.y + y0, x1 - x0, y1 - y0};
             SDL_SetTextureBlendMode(scratch_, mode);
-            SDL_RenderCopy(renderer_, scratch_, &from, &onto);
+            copyTexture(scratch_, &from, &onto);
         };
         if (!banded) {
             copyRows(top, top + n, 0, shown.w, whole);
@@ -1174,7 +1255,7 @@ void SdlRenderer::blit(SDL_Texture* texture, const Bands& bands, bool opaque, co
         return;
     }
     SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, texture, from, &dst);
+    copyTexture(texture, from, &dst);
 }
 
 bool SdlRenderer::drawTransformed(Picture& pic, SDL_Rect src, const Quad& q, bool flipX, bool flipY,
@@ -1241,7 +1322,7 @@ bool SdlRenderer::drawTransformed(Picture& pic, SDL_Rect src, const Quad& q, boo
         }
         SDL_UnlockTexture(scratch_);
         const SDL_Rect onto{shown.x, shown.y + stripTop, shown.w, n};
-        SDL_RenderCopy(renderer_, scratch_, &part, &onto);
+        copyTexture(scratch_, &part, &onto);
     }
     SDL_UnlockTexture(pic.texture);
     return true;
@@ -1370,7 +1451,7 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
         if (!font) return;
         TextPicture pic = rasterizeText(font, text, style, boxW, boxH, scale);
         if (!pic.surface) return;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, pic.surface);
+        SDL_Texture* t = textureOf(pic.surface);
         Cached c;
         c.width = pic.surface->w;
         c.height = pic.surface->h;
@@ -1420,7 +1501,7 @@ void SdlRenderer::drawText(const std::string& text, const engine::TextStyle& sty
         }
         clearNow();
         SDL_SetTextureAlphaMod(c.texture, opacity);
-        SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
+        copyTexture(c.texture, nullptr, &dst);
         return;
     }
     drawTextured(c.texture, q, 0.0f, 0.0f, 1.0f, 1.0f, color);

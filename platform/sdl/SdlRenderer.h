@@ -85,6 +85,11 @@ class SdlRenderer : public engine::Renderer {
     // being animated is drawn by the exact textured triangles instead of the
     // blitter's cheaper scaling, whatever it costs.
     void setStillFrames(bool on) { stillFrames_ = on; }
+    // Software renderers: the pixels the renderer draws into (its surface,
+    // or the window's), asked for at each copy. Pictures copied pixel for
+    // pixel then go onto them by our own loops: SDL's pixels, faster.
+    // Without it, SDL copies.
+    void setTargetPixels(std::function<SDL_Surface*()> target) { targetPixels_ = std::move(target); }
     // Whether the scaled-picture cache is in use (true on software renderers).
     bool usesScaledCache() const { return scaledCache_; }
     void setUsesScaledCache(bool on) { scaledCache_ = on; }
@@ -188,6 +193,16 @@ class SdlRenderer : public engine::Renderer {
     // Copies the part `from` of the texture onto `to` (the same size),
     // blending only outside the bands' opaque columns.
     void copyInBands(SDL_Texture* texture, const Bands& bands, SDL_Rect from, SDL_Rect to);
+    // A texture of the surface's pixels (not freed); one copyDirect can
+    // read where it draws.
+    SDL_Texture* textureOf(SDL_Surface* surface);
+    // SDL_RenderCopy with the texture's colour, opacity and blend mode:
+    // straight into the target's pixels where copyDirect can.
+    void copyTexture(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to);
+    // The copy done by our loops when it is pixel for pixel, of a streaming
+    // ARGB8888 texture, onto target pixels they know; false (nothing done)
+    // otherwise.
+    bool copyDirect(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to);
     // Clears the target if the frame's clear is still pending.
     void clearNow();
     // Copies the texture's part `from` (all of it if null) onto `dst`: opaque
@@ -244,6 +259,7 @@ class SdlRenderer : public engine::Renderer {
               uint64_t spared = 1);
 
     SDL_Renderer* renderer_;
+    std::function<SDL_Surface*()> targetPixels_;
     bool software_ = false;     // the renderer rasterises on the CPU
     bool scaledCache_ = false;  // axis-aligned pictures go through the scaled-copy cache
     bool skipCoveredClear_ = false;

@@ -182,6 +182,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::stri
     w->frame_ =
         config.screen ? *config.screen : engine::Size(static_cast<float>(outW), static_cast<float>(outH));
     w->sdl_ = std::make_unique<SdlRenderer>(w->renderer_);
+    // A software renderer draws into the window's own pixels (made anew
+    // when the window's size changes, so asked for at each copy).
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+        w->sdl_->setTargetPixels([window = w->window_] { return SDL_GetWindowSurface(window); });
     const SDL_Rect area = w->drawingArea();
     engine::log("window: %dx%d pixels, frame %gx%g drawn at %dx%d, %s renderer%s%s", outW, outH,
                 w->frame_.width, w->frame_.height, area.w, area.h, w->rendererName(),

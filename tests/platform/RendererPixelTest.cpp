@@ -668,6 +668,68 @@ TEST_P(RendererPixelTest, AFrameBringingNewPicturesShowsWhatItsRedrawingShows) {
     EXPECT_FALSE(near(at(85, 11), kRed));  // outside the clip
 }
 
+TEST_P(RendererPixelTest, PicturesCopiedStraightIntoTheTargetShowWhatSdlShowsWithinAViewportAndClip) {
+    // A window's drawing area sits inside its pixels (a viewport); the
+    // copies the renderer makes itself must land where SDL's would, clipped
+    // alike, blended alike: opaque and translucent parts, faded and tinted
+    // pictures, a text, a clipped view.
+    writePng(writableDir() + "framed.png", 48, 40, [](int x, int y) {
+        const bool edge = x < 4 || y < 4 || x >= 44 || y >= 36;
+        return edge ? Color4B{255, 0, 0, 128} : Color4B{0, 255, 0, static_cast<uint8_t>(y < 20 ? 255 : 200)};
+    });
+    resize(96, 80);
+    engine::Layer* layer = showLayer();
+    layer->addChild(engine::ColorLayer::create({0, 0, 255, 255}, 96, 40));
+    auto framed = engine::Sprite::create("framed.png");
+    framed->setPosition(20, 30);  // partly outside the area
+    layer->addChild(framed);
+    auto faded = engine::Sprite::create("quad.png");
+    faded->setPosition(60, 50);
+    faded->setOpacity(150);
+    layer->addChild(faded);
+    auto tinted = engine::Sprite::create("framed.png");
+    tinted->setPosition(80, 20);
+    tinted->setColor({200, 90, 30});
+    tinted->setOpacity(230);
+    layer->addChild(tinted);
+    auto label = engine::Label::createWithTTF("HH", "Cubano-Regular.ttf", 20);
+    label->setPosition(48, 66);
+    layer->addChild(label);
+    auto view = engine::ScrollView::create({30, 30}, engine::ScrollView::Direction::Vertical);
+    view->setPosition(50, 4);
+    auto clipped = engine::Sprite::create("quad.png");
+    clipped->setScale(3);
+    view->getContainer()->addChild(clipped);
+    layer->addChild(view);
+
+    const SDL_Rect area{10, 7, 96, 80};
+    auto drawn = [&](bool straight) {
+        platform::OffscreenRenderer window(116, 94);
+        window.setUsesScaledCache(GetParam());
+        if (!straight) window.sdl().setTargetPixels(nullptr);
+        std::vector<uint32_t> pixels;
+        for (int frame = 0; frame < 2; ++frame) {  // the first decodes, the second finds
+            SDL_RenderSetViewport(window.sdlRenderer(), &area);
+            window.sdl().beginFrame(director().getVisibleSize(), engine::Size(96, 80));
+            director().drawFrame(window.sdl());
+            window.endFrame();
+        }
+        const SDL_Surface* s = window.surface();
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            pixels.insert(pixels.end(), row, row + s->w);
+        }
+        return pixels;
+    };
+    const std::vector<uint32_t> bySdl = drawn(false), straight = drawn(true);
+    ASSERT_EQ(bySdl.size(), straight.size());
+    int differ = 0;
+    for (size_t i = 0; i < bySdl.size(); ++i) differ += bySdl[i] != straight[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(bySdl[static_cast<size_t>(40 * 116 + 70)], bySdl[0]);  // something was drawn
+}
+
 TEST_P(RendererPixelTest, ASceneReadiedAheadShowsNothingAndItsFirstFrameFindsWhatItDraws) {
     // A scene about to be shown, drawn ahead in preparation: the frames show
     // only the running scene, and the new scene's first frame makes no copy

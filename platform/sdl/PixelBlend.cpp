@@ -1,0 +1,153 @@
+#include "platform/sdl/PixelBlend.h"
+
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+namespace {
+
+// x / 255 rounded down, exact for 0 <= x <= 255 * 255.
+inline uint32_t div255(uint32_t x) {
+    return (x * 0x8081u) >> 23;
+}
+
+// A source pixel over a target pixel, with the source's own alpha: each
+// channel s * a / 256 + d * (255 - a) / 256 (alpha: a * 255 / 256 + d * (255 -
+// a) / 256), a fully transparent pixel leaving the target and an opaque one
+// replacing it.
+inline uint32_t over(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const uint32_t na = 255 - a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = (((s >> shift) & 0xff) * a >> 8) + (((d >> shift) & 0xff) * na >> 8);
+        out |= c << shift;
+    }
+    return out | (((a * 255 >> 8) + ((d >> 24) * na >> 8)) << 24);
+}
+
+// The same with the source's colour and opacity multiplied first: each
+// channel s * m / 255, premultiplied by the resulting alpha, plus d * (255 -
+// alpha) / 255.
+inline uint32_t overModulated(uint32_t s, uint32_t d, const BlendMode& m) {
+    const uint32_t a = div255((s >> 24) * m.a);
+    const uint32_t na = 255 - a;
+    const uint32_t mul[3] = {m.b, m.g, m.r};
+    uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int shift = 8 * i;
+        const uint32_t c = div255(div255(((s >> shift) & 0xff) * mul[i]) * a);
+        out |= (c + div255(((d >> shift) & 0xff) * na)) << shift;
+    }
+    if (m.targetAlpha) out |= (a + div255((d >> 24) * na)) << 24;
+    return out;
+}
+
+bool modulated(const BlendMode& m) {
+    return (m.r & m.g & m.b) != 255 || m.a != 255;
+}
+
+void copyRow(const uint32_t* s, uint32_t* d, int width, bool targetAlpha) {
+    if (targetAlpha) {
+        std::memcpy(d, s, static_cast<size_t>(width) * 4);
+        return;
+    }
+    for (int x = 0; x < width; ++x) d[x] = s[x] & 0x00ffffffu;
+}
+
+void overRow(const uint32_t* s, uint32_t* d, int width) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(0xff, 0, 0, 0, 0xff, 0, 0, 0);
+    const __m128i ff = _mm_set1_epi16(0xff);
+    const __m128i opaque = _mm_set1_epi32(0xff);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i a = _mm_srli_epi32(sp, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero);
+        const __m128i full = _mm_cmpeq_epi32(a, opaque);
+        if (_mm_movemask_epi8(clear) == 0xffff) continue;
+        if (_mm_movemask_epi8(full) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sp);
+            continue;
+        }
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // a in both 16-bit halves
+        __m128i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i as = h ? _mm_unpackhi_epi32(a2, a2) : _mm_unpacklo_epi32(a2, a2);
+            const __m128i sc = h ? _mm_unpackhi_epi8(sp, zero) : _mm_unpacklo_epi8(sp, zero);
+            const __m128i dc = h ? _mm_unpackhi_epi8(dp, zero) : _mm_unpacklo_epi8(dp, zero);
+            const __m128i sm = _mm_srli_epi16(_mm_mullo_epi16(sc, _mm_or_si128(as, alphaLanes)), 8);
+            const __m128i dm = _mm_srli_epi16(_mm_mullo_epi16(dc, _mm_xor_si128(as, ff)), 8);
+            half[h] = _mm_add_epi16(sm, dm);
+        }
+        __m128i out = _mm_packus_epi16(half[0], half[1]);
+        out = _mm_or_si128(_mm_and_si128(full, sp), _mm_andnot_si128(full, out));
+        out = _mm_or_si128(_mm_and_si128(clear, dp), _mm_andnot_si128(clear, out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+    }
+#endif
+    for (; x < width; ++x) d[x] = over(s[x], d[x]);
+}
+
+void overModulatedRow(const uint32_t* s, uint32_t* d, int width, const BlendMode& m) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mul = _mm_set_epi16(m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b);
+    const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i ff = _mm_set1_epi16(0xff);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i keep = m.targetAlpha ? _mm_set1_epi32(-1) : _mm_set1_epi32(0x00ffffff);
+    auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, magic), 7); };
+    for (; x + 4 <= width; x += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        __m128i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i sc = h ? _mm_unpackhi_epi8(sp, zero) : _mm_unpacklo_epi8(sp, zero);
+            const __m128i dc = h ? _mm_unpackhi_epi8(dp, zero) : _mm_unpacklo_epi8(dp, zero);
+            const __m128i c = div(_mm_mullo_epi16(sc, mul));  // colour and alpha multiplied
+            // The alpha of each pixel in its four lanes; 255 in the alpha
+            // lane itself so that premultiplying leaves the alpha.
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xff), 0xff);
+            const __m128i pre = div(_mm_mullo_epi16(c, _mm_or_si128(a, _mm_and_si128(alphaLanes, ff))));
+            half[h] = _mm_add_epi16(pre, div(_mm_mullo_epi16(dc, _mm_xor_si128(a, ff))));
+        }
+        const __m128i out = _mm_and_si128(_mm_packus_epi16(half[0], half[1]), keep);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+    }
+#endif
+    for (; x < width; ++x) d[x] = overModulated(s[x], d[x], m);
+}
+
+}  // namespace
+
+bool blendsLikeSdl(const BlendMode& mode) {
+    return mode.blend || !modulated(mode);
+}
+
+void blendRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width, int rows,
+               const BlendMode& mode) {
+    const bool withMods = modulated(mode);
+    for (int y = 0; y < rows; ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<std::ptrdiff_t>(y) * srcPitch);
+        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch);
+        if (!mode.blend)
+            copyRow(s, d, width, mode.targetAlpha);
+        else if (withMods)
+            overModulatedRow(s, d, width, mode);
+        else
+            overRow(s, d, width);
+    }
+}
+
+}  // namespace platform

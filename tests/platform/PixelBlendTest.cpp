@@ -1,0 +1,101 @@
+// The software renderer's own copy loops give SDL_BlitSurface's pixels for
+// every way a picture is put onto the target: copied, blended by its own
+// alpha, with a colour or an opacity, onto pixels with and without alpha.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include "platform/sdl/PixelBlend.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    bool blend;
+    uint8_t r, g, b, a;
+    Uint32 target;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PixelBlendTest : public ::testing::TestWithParam<Case> {};
+
+// Random pixels with many of the alphas that have paths of their own
+// (transparent, opaque, nearly either) besides any other.
+std::vector<uint32_t> pixels(int count, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<uint32_t> out(static_cast<size_t>(count));
+    for (uint32_t& p : out) {
+        const uint32_t alphas[] = {0, 255, 1, 254, 128};
+        const uint32_t pick = random() % 8;
+        const uint32_t alpha = pick < 5 ? alphas[pick] : random() & 0xff;
+        p = (alpha << 24) | (random() & 0xffffff);
+    }
+    return out;
+}
+
+TEST_P(PixelBlendTest, GivesSdlsPixels) {
+    const Case c = GetParam();
+    // An odd width, with runs of four pixels alike, so that both the wide
+    // loop (and its all-transparent and all-opaque shortcuts) and the
+    // pixel-by-pixel tail are taken.
+    const int w = 39, h = 23;
+    std::vector<uint32_t> src = pixels(w * h, 1);
+    for (int i = 0; i + 4 <= w * h; i += 16) {
+        for (int k = 1; k < 4; ++k) src[i + k] = (src[i] & 0xff000000u) | (src[i + k] & 0xffffff);
+    }
+    if (!c.blend) {
+        for (uint32_t& p : src) p |= 0xff000000u;
+    }
+    const std::vector<uint32_t> under = pixels(w * h, 2);
+
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    std::vector<uint32_t> bySdl = under;
+    SDL_Surface* onto = SDL_CreateRGBSurfaceWithFormatFrom(bySdl.data(), w, h, 32, w * 4, c.target);
+    ASSERT_TRUE(from && onto) << SDL_GetError();
+    SDL_SetSurfaceBlendMode(from, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(from, c.r, c.g, c.b);
+    SDL_SetSurfaceAlphaMod(from, c.a);
+    ASSERT_EQ(SDL_BlitSurface(from, nullptr, onto, nullptr), 0) << SDL_GetError();
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(onto);
+
+    platform::BlendMode mode;
+    mode.blend = c.blend;
+    mode.r = c.r, mode.g = c.g, mode.b = c.b, mode.a = c.a;
+    mode.targetAlpha = c.target == SDL_PIXELFORMAT_ARGB8888;
+    ASSERT_TRUE(platform::blendsLikeSdl(mode));
+    std::vector<uint32_t> ours = under;
+    platform::blendRows(reinterpret_cast<const uint8_t*>(src.data()), w * 4,
+                        reinterpret_cast<uint8_t*>(ours.data()), w * 4, w, h, mode);
+
+    // RGB888 has no alpha: its top byte is compared all the same, since a
+    // capture of the target reads whole pixels.
+    for (int i = 0; i < w * h; ++i) {
+        ASSERT_EQ(ours[i], bySdl[i]) << "pixel " << i % w << "," << i / w << std::hex << ": source " << src[i]
+                                     << " over " << under[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PixelBlendTest,
+    ::testing::Values(Case{"Copied", false, 255, 255, 255, 255, SDL_PIXELFORMAT_ARGB8888},
+                      Case{"CopiedOntoRgb", false, 255, 255, 255, 255, SDL_PIXELFORMAT_RGB888},
+                      Case{"Blended", true, 255, 255, 255, 255, SDL_PIXELFORMAT_ARGB8888},
+                      Case{"BlendedOntoRgb", true, 255, 255, 255, 255, SDL_PIXELFORMAT_RGB888},
+                      Case{"Faded", true, 255, 255, 255, 97, SDL_PIXELFORMAT_ARGB8888},
+                      Case{"FadedOntoRgb", true, 255, 255, 255, 97, SDL_PIXELFORMAT_RGB888},
+                      Case{"Tinted", true, 250, 120, 3, 255, SDL_PIXELFORMAT_ARGB8888},
+                      Case{"TintedAndFaded", true, 0, 200, 255, 1, SDL_PIXELFORMAT_ARGB8888},
+                      Case{"TintedAndFadedOntoRgb", true, 77, 255, 128, 254, SDL_PIXELFORMAT_RGB888}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

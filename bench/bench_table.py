@@ -15,8 +15,10 @@ figures a player feels:
   part of the start-up figure;
 - memory: peak RSS of that replay in a window with the renderer the window
   picks by itself (--renderer auto), with OpenGL and with the software
-  renderer, and of the first sub-package's 20 puzzles headless with every
-  frame drawn, at both sizes;
+  renderer, each against an empty window of the same size and renderer run
+  alongside (bench/window_reference: what the window and its driver take
+  without the game), and of the first sub-package's 20 puzzles headless with
+  every frame drawn, at both sizes;
 - start-up: spawn to the first frame in a window, median of 15 runs, against
   headless in the same run, with the renderer picked by itself and with
   OpenGL.
@@ -152,15 +154,21 @@ def frame_times(path):
 
 def window_renderer(exe, data, extra=()):
     """The renderer a window draws with, as the window logs it ("software", "opengl on llvmpipe ...")."""
+    return window_facts(exe, data, extra)[0]
+
+
+def window_facts(exe, data, extra=()):
+    """(renderer, [width, height] of the window's pixels) as the window logs them."""
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     r = subprocess.run([exe, "--first-frame-exit", "--data-dir", data] + list(extra), stdout=subprocess.DEVNULL,
                        stderr=subprocess.PIPE, text=True, env=env)
     for line in r.stderr.splitlines():
         # "window: 531x942 pixels, frame 640x1136 drawn at 531x942, opengl renderer on llvmpipe (LLVM 15.0.6, ...)"
-        m = re.search(r"drawn at \d+x\d+, (\S+) renderer(?: on ([^(]*))?", line)
+        m = re.search(r"window: (\d+)x(\d+) pixels, .* drawn at \d+x\d+, (\S+) renderer(?: on ([^(]*))?", line)
         if m:
-            return m.group(1) + (" on " + m.group(2).strip() if m.group(2) else "")  # without the driver's version
-    return "?"
+            name = m.group(3) + (" on " + m.group(4).strip() if m.group(4) else "")  # without the driver's version
+            return name, [m.group(1), m.group(2)]
+    return "?", None
 
 
 def first_frame(exe, data, window, extra=()):
@@ -313,23 +321,36 @@ def game_figures(t, exe, work, level_file, quick, window):
     if window and not quick:
         play = scripts["640x1136"][0]
         names = os.path.join(work, "data_names")
+        # Each against the least a window of that size and renderer costs
+        # (bench/window_reference), run alongside.
+        reference = os.path.join(os.path.dirname(exe), "..", "bench", "window_reference")
         for renderer, target, limit in (("auto", "< 120 MiB", 120), ("gl", "< 120 MiB", 120),
                                         ("software", "< 150 MiB", 150)):
-            name = window_renderer(exe, names, ["--renderer", renderer])
-            jobs.append(("memory: peak RSS, play in a window, --renderer %s (%s)" % (renderer, name), target, limit,
+            name, size = window_facts(exe, names, ["--renderer", renderer])
+            kind = "gl" if name.startswith("opengl") else "software"
+            ref = [reference] + size + [kind] if size and os.path.exists(reference) else None
+            jobs.append(("memory: peak RSS, play in a window, --renderer %s (%s; ref: an empty window)"
+                         % (renderer, name), target, limit,
                          ["--script", play, "--screen", "640x1136", "--renderer", renderer],
-                         {"SDL_AUDIODRIVER": "dummy"}))
+                         {"SDL_AUDIODRIVER": "dummy"}, ref))
     procs = []
-    for i, (name, target, limit, args, env) in enumerate(jobs):
+    env_of = lambda env: dict(os.environ, **env) if env else None
+    for i, (name, target, limit, args, env, *ref) in enumerate(jobs):
         data = os.path.join(work, "data_mem_%d" % i)
-        full_env = dict(os.environ, **env) if env else None
         p = subprocess.Popen([exe] + args + ["--data-dir", data, "--now", NOW, "--seed", SEED],
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=full_env)
-        procs.append((p, name, target, limit))
-    for p, name, target, limit in procs:
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env_of(env))
+        r = subprocess.Popen(ref[0], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             env=env_of(env)) if ref and ref[0] else None
+        procs.append((p, r, name, target, limit))
+    for p, r, name, target, limit in procs:
         _, status, usage = os.wait4(p.pid, 0)
         ok = os.waitstatus_to_exitcode(status) == 0
-        t.add(name, target, usage.ru_maxrss / 1024.0 if ok else None, "MiB", limit=limit)
+        reference_mib = None
+        if r:
+            _, rstatus, rusage = os.wait4(r.pid, 0)
+            reference_mib = rusage.ru_maxrss / 1024.0 if os.waitstatus_to_exitcode(rstatus) == 0 else None
+        t.add(name, target, usage.ru_maxrss / 1024.0 if ok else None, "MiB", limit=limit,
+              reference=reference_mib)
     if not window:
         print("bench_table: no display: the window figures are missing", file=sys.stderr)
 

@@ -129,7 +129,43 @@ void overModulatedRow(const uint32_t* s, uint32_t* d, int width, const BlendMode
     for (; x < width; ++x) d[x] = overModulated(s[x], d[x], m);
 }
 
+void fillRow(uint32_t* d, int width, const uint32_t add[4], uint32_t inverse, bool targetAlpha) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i inv = _mm_set1_epi16(static_cast<short>(inverse));
+    const __m128i plus =
+        _mm_set_epi16(static_cast<short>(add[3]), static_cast<short>(add[2]), static_cast<short>(add[1]),
+                      static_cast<short>(add[0]), static_cast<short>(add[3]), static_cast<short>(add[2]),
+                      static_cast<short>(add[1]), static_cast<short>(add[0]));
+    const __m128i keep = targetAlpha ? _mm_set1_epi32(-1) : _mm_set1_epi32(0x00ffffff);
+    auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, magic), 7); };
+    for (; x + 4 <= width; x += 4) {
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        const __m128i lo = _mm_add_epi16(div(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), inv)), plus);
+        const __m128i hi = _mm_add_epi16(div(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), inv)), plus);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_and_si128(_mm_packus_epi16(lo, hi), keep));
+    }
+#endif
+    for (; x < width; ++x) {
+        uint32_t out = 0;
+        for (int i = 0; i < 3; ++i) out |= (div255(((d[x] >> (8 * i)) & 0xff) * inverse) + add[i]) << (8 * i);
+        if (targetAlpha) out |= (div255((d[x] >> 24) * inverse) + add[3]) << 24;
+        d[x] = out;
+    }
+}
+
 }  // namespace
+
+void fillRows(uint8_t* dst, int dstPitch, int width, int rows, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+              bool targetAlpha) {
+    // Each channel d * (255 - a) / 255 + c * a / 255; alpha d * (255 - a) / 255 + a.
+    const uint32_t add[4] = {div255(b * a), div255(g * a), div255(r * a), a};
+    for (int y = 0; y < rows; ++y)
+        fillRow(reinterpret_cast<uint32_t*>(dst + static_cast<std::ptrdiff_t>(y) * dstPitch), width, add,
+                255u - a, targetAlpha);
+}
 
 bool blendsLikeSdl(const BlendMode& mode) {
     return mode.blend || !modulated(mode);

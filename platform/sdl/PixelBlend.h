@@ -28,4 +28,9 @@ bool blendsLikeSdl(const BlendMode& mode);
 void blendRows(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int width, int rows,
                const BlendMode& mode);
 
+// Blends r, g, b at opacity a over `rows` rows of `width` target pixels, as
+// SDL's blended fill does (the colour premultiplied by a first).
+void fillRows(uint8_t* dst, int dstPitch, int width, int rows, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+              bool targetAlpha);
+
 }  // namespace platform

@@ -680,6 +680,30 @@ void SdlRenderer::copyTexture(SDL_Texture* texture, const SDL_Rect* from, const 
     if (!copyDirect(texture, from, to)) SDL_RenderCopy(renderer_, texture, from, to);
 }
 
+SDL_Surface* SdlRenderer::directTarget(SDL_Rect rect, SDL_Rect& shown) {
+    if (!targetPixels_ || !software_) return nullptr;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_Surface* target = targetPixels_();
+    if (scaleX != 1.0f || scaleY != 1.0f || !target || SDL_MUSTLOCK(target) ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+         target->format->format != SDL_PIXELFORMAT_RGB888))
+        return nullptr;
+    // Where SDL's drawing would land: within the clip (or the viewport) on the target.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect clip{0, 0, viewport.w, viewport.h};
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) SDL_RenderGetClipRect(renderer_, &clip);
+    clip.x += viewport.x, clip.y += viewport.y;
+    const SDL_Rect surface{0, 0, target->w, target->h};
+    rect.x += viewport.x, rect.y += viewport.y;
+    if (SDL_IntersectRect(&clip, &viewport, &clip) == SDL_FALSE ||
+        SDL_IntersectRect(&clip, &surface, &clip) == SDL_FALSE ||
+        SDL_IntersectRect(&rect, &clip, &shown) == SDL_FALSE)
+        shown = SDL_Rect{rect.x, rect.y, 0, 0};
+    return target;
+}
+
 bool SdlRenderer::copyDirect(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to) {
     if (!targetPixels_ || !software_) return false;
     Uint32 format = 0;
@@ -698,42 +722,40 @@ bool SdlRenderer::copyDirect(SDL_Texture* texture, const SDL_Rect* from, const S
     if (!to || src.w != to->w || src.h != to->h || SDL_IntersectRect(&src, &whole, &inside) == SDL_FALSE ||
         SDL_RectEquals(&inside, &src) == SDL_FALSE)
         return false;  // scaled, or partly outside the texture: SDL's
-    float scaleX = 1.0f, scaleY = 1.0f;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    SDL_Surface* target = targetPixels_();
-    if (scaleX != 1.0f || scaleY != 1.0f || !target || SDL_MUSTLOCK(target) ||
-        (target->format->format != SDL_PIXELFORMAT_ARGB8888 &&
-         target->format->format != SDL_PIXELFORMAT_RGB888))
-        return false;
+    SDL_Rect shown{};
+    SDL_Surface* target = directTarget(*to, shown);
+    if (!target) return false;
     mode.blend = blend == SDL_BLENDMODE_BLEND;
     mode.targetAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (!blendsLikeSdl(mode)) return false;
-
-    // Where SDL's copy would land: the clip (or the viewport) on the target.
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer_, &viewport);
-    SDL_Rect clip{0, 0, viewport.w, viewport.h};
-    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) SDL_RenderGetClipRect(renderer_, &clip);
-    clip.x += viewport.x, clip.y += viewport.y;
-    const SDL_Rect surface{0, 0, target->w, target->h};
-    const SDL_Rect onto{to->x + viewport.x, to->y + viewport.y, to->w, to->h};
-    SDL_Rect shown{};
-    if (SDL_IntersectRect(&clip, &viewport, &clip) == SDL_FALSE ||
-        SDL_IntersectRect(&clip, &surface, &clip) == SDL_FALSE ||
-        SDL_IntersectRect(&onto, &clip, &shown) == SDL_FALSE)
-        return true;  // nothing of it shows
+    if (shown.w <= 0 || shown.h <= 0) return true;  // nothing of it shows
 
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     SDL_RenderFlush(renderer_);  // what SDL still has to draw goes first
-    const uint8_t* in = static_cast<const uint8_t*>(pixels) + (src.y + shown.y - onto.y) * pitch +
-                        (src.x + shown.x - onto.x) * 4;
+    // `shown` is in the target's pixels, `to` in the viewport's.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const int dx = shown.x - viewport.x - to->x, dy = shown.y - viewport.y - to->y;
+    const uint8_t* in = static_cast<const uint8_t*>(pixels) + (src.y + dy) * pitch + (src.x + dx) * 4;
     uint8_t* out = static_cast<uint8_t*>(target->pixels) + shown.y * target->pitch + shown.x * 4;
     // On one thread: handing bands of a copy to the workers costs more than
     // it saves (the copies wait on memory more than on arithmetic).
     blendRows(in, pitch, out, target->pitch, shown.w, shown.h, mode);
     SDL_UnlockTexture(texture);
+    return true;
+}
+
+bool SdlRenderer::fillDirect(SDL_Rect rect, SDL_Color color) {
+    SDL_Rect shown{};
+    SDL_Surface* target = directTarget(rect, shown);
+    if (!target) return false;
+    if (shown.w <= 0 || shown.h <= 0) return true;
+    SDL_RenderFlush(renderer_);
+    fillRows(static_cast<uint8_t*>(target->pixels) + shown.y * target->pitch + shown.x * 4, target->pitch,
+             shown.w, shown.h, color.r, color.g, color.b, color.a,
+             target->format->format == SDL_PIXELFORMAT_ARGB8888);
     return true;
 }
 
@@ -1541,6 +1563,7 @@ void SdlRenderer::fillRect(engine::Rect rect, const engine::AffineTransform& toW
         r.y = static_cast<int>(std::lround(std::min(bl.y, tl.y)));
         r.w = static_cast<int>(std::lround(std::max(bl.x, br.x))) - r.x;
         r.h = static_cast<int>(std::lround(std::max(bl.y, tl.y))) - r.y;
+        if (fillDirect(r, SDL_Color{color.r, color.g, color.b, color.a})) return;
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRect(renderer_, &r);
         return;

@@ -203,6 +203,13 @@ class SdlRenderer : public engine::Renderer {
     // ARGB8888 texture, onto target pixels they know; false (nothing done)
     // otherwise.
     bool copyDirect(SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to);
+    // A translucent fill of `rect` (blended) by our loops, as copyDirect.
+    bool fillDirect(SDL_Rect rect, SDL_Color color);
+    // The target's pixels when drawing can go straight into them (null
+    // otherwise), with `shown` the part of `rect` (in the renderer's
+    // viewport) that drawing changes there, in the target's pixels (empty:
+    // none).
+    SDL_Surface* directTarget(SDL_Rect rect, SDL_Rect& shown);
     // Clears the target if the frame's clear is still pending.
     void clearNow();
     // Copies the texture's part `from` (all of it if null) onto `dst`: opaque

@@ -1,6 +1,7 @@
 // The software renderer's own copy loops give SDL_BlitSurface's pixels for
 // every way a picture is put onto the target: copied, blended by its own
-// alpha, with a colour or an opacity, onto pixels with and without alpha.
+// alpha, with a colour or an opacity, onto pixels with and without alpha;
+// and for a translucent fill.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -97,5 +98,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"TintedAndFaded", true, 0, 200, 255, 1, SDL_PIXELFORMAT_ARGB8888},
                       Case{"TintedAndFadedOntoRgb", true, 77, 255, 128, 254, SDL_PIXELFORMAT_RGB888}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A translucent fill, against SDL's software renderer filling with blending.
+TEST(PixelFillTest, GivesSdlsPixels) {
+    const struct {
+        uint8_t r, g, b, a;
+    } colours[] = {{0, 0, 0, 128}, {255, 255, 255, 1}, {250, 120, 3, 254}, {17, 200, 99, 255}, {9, 8, 7, 0}};
+    const int w = 23, h = 5;
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+        for (const auto& c : colours) {
+            SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " fill " << int(c.r) << ","
+                                            << int(c.g) << "," << int(c.b) << " at " << int(c.a));
+            const std::vector<uint32_t> under = pixels(w * h, 3);
+            std::vector<uint32_t> bySdl = under;
+            SDL_Surface* onto = SDL_CreateRGBSurfaceWithFormatFrom(bySdl.data(), w, h, 32, w * 4, format);
+            SDL_Renderer* renderer = onto ? SDL_CreateSoftwareRenderer(onto) : nullptr;
+            ASSERT_TRUE(renderer) << SDL_GetError();
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            const SDL_Rect all{0, 0, w, h};
+            SDL_RenderFillRect(renderer, &all);
+            SDL_RenderPresent(renderer);
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(onto);
+
+            std::vector<uint32_t> ours = under;
+            platform::fillRows(reinterpret_cast<uint8_t*>(ours.data()), w * 4, w, h, c.r, c.g, c.b, c.a,
+                               format == SDL_PIXELFORMAT_ARGB8888);
+            for (int i = 0; i < w * h; ++i)
+                ASSERT_EQ(ours[i], bySdl[i]) << "pixel " << i << std::hex << " over " << under[i];
+        }
+    }
+}
 
 }  // namespace

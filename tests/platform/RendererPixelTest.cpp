@@ -670,9 +670,9 @@ TEST_P(RendererPixelTest, AFrameBringingNewPicturesShowsWhatItsRedrawingShows) {
 
 TEST_P(RendererPixelTest, PicturesCopiedStraightIntoTheTargetShowWhatSdlShowsWithinAViewportAndClip) {
     // A window's drawing area sits inside its pixels (a viewport); the
-    // copies the renderer makes itself must land where SDL's would, clipped
-    // alike, blended alike: opaque and translucent parts, faded and tinted
-    // pictures, a text, a clipped view.
+    // copies and fills the renderer makes itself must land where SDL's
+    // would, clipped alike, blended alike: opaque and translucent parts,
+    // faded and tinted pictures, a text, a clipped view, a translucent fill.
     writePng(writableDir() + "framed.png", 48, 40, [](int x, int y) {
         const bool edge = x < 4 || y < 4 || x >= 44 || y >= 36;
         return edge ? Color4B{255, 0, 0, 128} : Color4B{0, 255, 0, static_cast<uint8_t>(y < 20 ? 255 : 200)};
@@ -701,6 +701,9 @@ TEST_P(RendererPixelTest, PicturesCopiedStraightIntoTheTargetShowWhatSdlShowsWit
     clipped->setScale(3);
     view->getContainer()->addChild(clipped);
     layer->addChild(view);
+    auto dim = engine::ColorLayer::create({10, 0, 40, 120}, 60, 30);  // a translucent fill over it all
+    dim->setPosition(30, 20);
+    layer->addChild(dim);
 
     const SDL_Rect area{10, 7, 96, 80};
     auto drawn = [&](bool straight) {

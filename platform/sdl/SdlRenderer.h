@@ -12,7 +12,9 @@
 // (bilinear) into a cached texture and then copied pixel for pixel. A picture
 // whose size changes from frame to frame (an animation) is scaled on the fly
 // by the blitter instead. Opaque pictures are copied without blending, and one
-// that covers the whole target replaces the frame's clear. A scene about to
+// that covers the whole target replaces the frame's clear. Where the target's
+// pixels can be written (setTargetPixels), copies pixel for pixel and
+// translucent fills go straight into them by our own loops (PixelBlend.h). A scene about to
 // be shown (Renderer::prepares) has its pictures decoded and its copies and
 // texts made over the frames before it shows, a screenful at most a frame.
 //

@@ -19,6 +19,11 @@ struct BlendMode {
     bool targetAlpha = true;
 };
 
+// Which loops do the work: the widest the processor has (the default), or
+// narrower ones, so that tests can hold each to the same pixels.
+enum class PixelLoops { Widest, Sse2, Plain };
+void usePixelLoops(PixelLoops loops);
+
 // Whether blendRows gives SDL's pixels for this mode (a copy with a colour
 // or opacity is left to SDL).
 bool blendsLikeSdl(const BlendMode& mode);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/PixelBlend.h"
@@ -21,6 +22,11 @@ struct Case {
     uint8_t r, g, b, a;
     Uint32 target;
 };
+
+// Each set of loops the processor may run (the widest being what it has).
+const std::pair<platform::PixelLoops, const char*> kLoops[] = {{platform::PixelLoops::Widest, "widest loops"},
+                                                               {platform::PixelLoops::Sse2, "SSE2 loops"},
+                                                               {platform::PixelLoops::Plain, "plain loops"}};
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
@@ -44,13 +50,13 @@ std::vector<uint32_t> pixels(int count, uint32_t seed) {
 
 TEST_P(PixelBlendTest, GivesSdlsPixels) {
     const Case c = GetParam();
-    // An odd width, with runs of four pixels alike, so that both the wide
-    // loop (and its all-transparent and all-opaque shortcuts) and the
-    // pixel-by-pixel tail are taken.
+    // An odd width, with runs of sixteen pixels of one alpha, so that the
+    // wide loops (and their all-transparent and all-opaque shortcuts) and
+    // the pixel-by-pixel tail are all taken.
     const int w = 39, h = 23;
     std::vector<uint32_t> src = pixels(w * h, 1);
-    for (int i = 0; i + 4 <= w * h; i += 16) {
-        for (int k = 1; k < 4; ++k) src[i + k] = (src[i] & 0xff000000u) | (src[i + k] & 0xffffff);
+    for (int i = 0; i + 16 <= w * h; i += 32) {
+        for (int k = 1; k < 16; ++k) src[i + k] = (src[i] & 0xff000000u) | (src[i + k] & 0xffffff);
     }
     if (!c.blend) {
         for (uint32_t& p : src) p |= 0xff000000u;
@@ -74,16 +80,20 @@ TEST_P(PixelBlendTest, GivesSdlsPixels) {
     mode.r = c.r, mode.g = c.g, mode.b = c.b, mode.a = c.a;
     mode.targetAlpha = c.target == SDL_PIXELFORMAT_ARGB8888;
     ASSERT_TRUE(platform::blendsLikeSdl(mode));
-    std::vector<uint32_t> ours = under;
-    platform::blendRows(reinterpret_cast<const uint8_t*>(src.data()), w * 4,
-                        reinterpret_cast<uint8_t*>(ours.data()), w * 4, w, h, mode);
-
-    // RGB888 has no alpha: its top byte is compared all the same, since a
-    // capture of the target reads whole pixels.
-    for (int i = 0; i < w * h; ++i) {
-        ASSERT_EQ(ours[i], bySdl[i]) << "pixel " << i % w << "," << i / w << std::hex << ": source " << src[i]
-                                     << " over " << under[i];
+    for (const auto& [loops, name] : kLoops) {
+        SCOPED_TRACE(name);
+        platform::usePixelLoops(loops);
+        std::vector<uint32_t> ours = under;
+        platform::blendRows(reinterpret_cast<const uint8_t*>(src.data()), w * 4,
+                            reinterpret_cast<uint8_t*>(ours.data()), w * 4, w, h, mode);
+        // RGB888 has no alpha: its top byte is compared all the same, since
+        // a capture of the target reads whole pixels.
+        for (int i = 0; i < w * h; ++i) {
+            ASSERT_EQ(ours[i], bySdl[i]) << "pixel " << i % w << "," << i / w << std::hex << ": source "
+                                         << src[i] << " over " << under[i];
+        }
     }
+    platform::usePixelLoops(platform::PixelLoops::Widest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,13 +132,18 @@ TEST(PixelFillTest, GivesSdlsPixels) {
             SDL_DestroyRenderer(renderer);
             SDL_FreeSurface(onto);
 
-            std::vector<uint32_t> ours = under;
-            platform::fillRows(reinterpret_cast<uint8_t*>(ours.data()), w * 4, w, h, c.r, c.g, c.b, c.a,
-                               format == SDL_PIXELFORMAT_ARGB8888);
-            for (int i = 0; i < w * h; ++i)
-                ASSERT_EQ(ours[i], bySdl[i]) << "pixel " << i << std::hex << " over " << under[i];
+            for (const auto& [loops, name] : kLoops) {
+                SCOPED_TRACE(name);
+                platform::usePixelLoops(loops);
+                std::vector<uint32_t> ours = under;
+                platform::fillRows(reinterpret_cast<uint8_t*>(ours.data()), w * 4, w, h, c.r, c.g, c.b, c.a,
+                                   format == SDL_PIXELFORMAT_ARGB8888);
+                for (int i = 0; i < w * h; ++i)
+                    ASSERT_EQ(ours[i], bySdl[i]) << "pixel " << i << std::hex << " over " << under[i];
+            }
         }
     }
+    platform::usePixelLoops(platform::PixelLoops::Widest);
 }
 
 }  // namespace

@@ -17,18 +17,18 @@ namespace {
 
 PixelLoops chosenLoops = PixelLoops::Widest;
 
-bool useAvx2() {
 #if defined(PIXEL_LOOPS_AVX2)
+bool useAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has && chosenLoops == PixelLoops::Widest;
-#else
-    return false;
-#endif
 }
+#endif
 
+#if defined(__SSE2__)
 bool useSse2() {
     return chosenLoops != PixelLoops::Plain;
 }
+#endif
 
 // x / 255 rounded down, exact for 0 <= x <= 255 * 255.
 inline uint32_t div255(uint32_t x) {

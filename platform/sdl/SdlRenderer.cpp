@@ -680,7 +680,7 @@ void SdlRenderer::copyTexture(SDL_Texture* texture, const SDL_Rect* from, const 
     if (!copyDirect(texture, from, to)) SDL_RenderCopy(renderer_, texture, from, to);
 }
 
-SDL_Surface* SdlRenderer::directTarget(SDL_Rect rect, SDL_Rect& shown) {
+SDL_Surface* SdlRenderer::directTarget(SDL_Rect rect, SDL_Rect& shown, SDL_Point* origin) {
     if (!targetPixels_ || !software_) return nullptr;
     float scaleX = 1.0f, scaleY = 1.0f;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
@@ -697,6 +697,7 @@ SDL_Surface* SdlRenderer::directTarget(SDL_Rect rect, SDL_Rect& shown) {
     clip.x += viewport.x, clip.y += viewport.y;
     const SDL_Rect surface{0, 0, target->w, target->h};
     rect.x += viewport.x, rect.y += viewport.y;
+    if (origin) *origin = SDL_Point{viewport.x, viewport.y};
     if (SDL_IntersectRect(&clip, &viewport, &clip) == SDL_FALSE ||
         SDL_IntersectRect(&clip, &surface, &clip) == SDL_FALSE ||
         SDL_IntersectRect(&rect, &clip, &shown) == SDL_FALSE)
@@ -723,7 +724,8 @@ bool SdlRenderer::copyDirect(SDL_Texture* texture, const SDL_Rect* from, const S
         SDL_RectEquals(&inside, &src) == SDL_FALSE)
         return false;  // scaled, or partly outside the texture: SDL's
     SDL_Rect shown{};
-    SDL_Surface* target = directTarget(*to, shown);
+    SDL_Point origin{};
+    SDL_Surface* target = directTarget(*to, shown, &origin);
     if (!target) return false;
     mode.blend = blend == SDL_BLENDMODE_BLEND;
     mode.targetAlpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
@@ -735,9 +737,7 @@ bool SdlRenderer::copyDirect(SDL_Texture* texture, const SDL_Rect* from, const S
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     SDL_RenderFlush(renderer_);  // what SDL still has to draw goes first
     // `shown` is in the target's pixels, `to` in the viewport's.
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer_, &viewport);
-    const int dx = shown.x - viewport.x - to->x, dy = shown.y - viewport.y - to->y;
+    const int dx = shown.x - origin.x - to->x, dy = shown.y - origin.y - to->y;
     const uint8_t* in = static_cast<const uint8_t*>(pixels) + (src.y + dy) * pitch + (src.x + dx) * 4;
     uint8_t* out = static_cast<uint8_t*>(target->pixels) + shown.y * target->pitch + shown.x * 4;
     // On one thread: handing bands of a copy to the workers costs more than

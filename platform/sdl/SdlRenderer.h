@@ -210,8 +210,8 @@ class SdlRenderer : public engine::Renderer {
     // The target's pixels when drawing can go straight into them (null
     // otherwise), with `shown` the part of `rect` (in the renderer's
     // viewport) that drawing changes there, in the target's pixels (empty:
-    // none).
-    SDL_Surface* directTarget(SDL_Rect rect, SDL_Rect& shown);
+    // none); `origin`, if given, gets where the viewport starts there.
+    SDL_Surface* directTarget(SDL_Rect rect, SDL_Rect& shown, SDL_Point* origin = nullptr);
     // Clears the target if the frame's clear is still pending.
     void clearNow();
     // Copies the texture's part `from` (all of it if null) onto `dst`: opaque
